@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPrinter;
+
+// Every modal interaction of the program: the confirmation and error boxes, the file dialogs, the print dialogs.
+// The window talks only to this interface; QtPrompts shows real dialogs, tests hand in scripted answers.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // "Bestätigen" with "&Ja" (default) and "&Nein" (Esc); true only for Ja.
+    virtual bool confirm(const QString& text) = 0;
+    // "Fehler" with one "OK".
+    virtual void error(const QString& text) = 0;
+
+    // oDlgAnfrage: starts at lastName; the chosen full path, or nullopt when cancelled.
+    virtual std::optional<QString> openFileName(const QString& lastName) = 0;
+    // sDlgAnfrage: starts at fileName, default extension "xml", asks nothing about overwriting.
+    virtual std::optional<QString> saveFileName(const QString& fileName) = 0;
+
+    // psupdlg on the window's printer; true when confirmed (the printer then holds the new choice).
+    virtual bool printerSetup(QPrinter& printer) = 0;
+    // prtdlg: sheets 1 to 6 as page numbers, page range and selection offered, settings kept on the printer.
+    // True when confirmed; the printer then holds the chosen printer, range and pages.
+    virtual bool printDialog(QPrinter& printer) = 0;
+    // A preview of the job that paint draws on the printer it is given.
+    virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+};

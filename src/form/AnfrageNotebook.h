@@ -1,0 +1,86 @@
+#pragma once
+
+#include "form/FieldTable.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class MultiRowTabBar;
+class QStackedWidget;
+class QTextEdit;
+class QLineEdit;
+class QComboBox;
+class QCheckBox;
+class QRadioButton;
+class MemoEdit;
+
+// The notebook pcAnfrage: the instructions sheet and the seven sheets of the inquiry with all their fields, the
+// field rules of sheet 5 and the reset. The widgets hold the inquiry; there is no separate inquiry object.
+// It does not know the main window: every change of a field, and the end of every field rule, is reported through
+// the signal anfrageChanged.
+class AnfrageNotebook : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AnfrageNotebook(QWidget* parent = nullptr);
+
+    // QTabWidget-like access to the eight sheets.
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    QWidget* sheet(int index) const;
+
+    // The field of that exact name, or nullptr. Typed shortcuts for code that knows the kind.
+    QWidget* field(QStringView name) const;
+    QLineEdit* edit(QStringView name) const;
+    MemoEdit* memo(QStringView name) const;
+    QCheckBox* checkBox(QStringView name) const;
+    QComboBox* comboBox(QStringView name) const;
+    QRadioButton* radioButton(QStringView name) const;
+
+    // The fields of a sheet (1 to 7) in enumeration order.
+    QList<QWidget*> sheetFields(int sheet) const;
+
+    // The caption of a label, check box or radio button of the notebook, as shown; empty when there is none.
+    QString caption(QStringView controlName) const;
+
+    // The instructions view RichEdit1 on sheet 0.
+    QTextEdit* richEdit() const;
+
+    // Depth-first, pre-order search from the notebook itself through its sheets, their fields and the instructions
+    // view; letters A to Z compared without case, every other character exactly. Labels are never found.
+    QWidget* FindControlByName(const QString& name) const;
+
+    // Empties every field and brings the rules of sheet 5 back to their start. Sets the modified state through
+    // anfrageChanged, as every caller expects.
+    void ResetFields();
+
+    // The field rules of sheet 5. Each looks only at the current states and ends with anfrageChanged.
+    void cbHintergrundSonstigesKategorieClick();
+    void cbHintergrundSonstigesSachverhaltClick();
+    void cbHintergrundStrittigerSachverhaltClick();
+    void cbHintergrundAktuellerRechtsstreitClick();
+    void cbHintergrundEinzelfallClick();
+    void cbHintergrundHaeufigerSachverhaltClick();
+
+signals:
+    void anfrageChanged();
+    void currentChanged(int index);
+
+private:
+    void ClearControlTree(QWidget* control);
+    void applyDisputeRule();
+    void buildSheets();
+    void registerField(QWidget* field);
+    void wireFields();
+
+    MultiRowTabBar* m_tabBar = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QTextEdit* m_richEdit = nullptr;
+    QList<QWidget*> m_sheets;
+    QList<QList<QWidget*>> m_sheetFields; // per sheet index, enumeration order
+    QHash<QString, QWidget*> m_fields;
+};
