@@ -23,11 +23,11 @@ struct SheetSpec
 
 struct FieldSpec
 {
-    int sheet;             // 1 to 7
-    const char* name;      // unique in the window
+    int sheet;        // 1 to 7
+    const char* name; // unique in the window
     FieldKind kind;
-    const char* caption;   // caption of a check box or radio button, UTF-8; nullptr for the others
-    int tab;               // position in the sheet's keyboard order
+    const char* caption; // caption of a check box or radio button, UTF-8; nullptr for the others
+    int tab;             // position in the sheet's keyboard order
     ChangeReport change;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+class QWidget;
+
+// The prompts as real modal dialogs, parented to the main window.
+class QtPrompts : public Prompts
+{
+public:
+    explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    bool confirm(const QString& text) override;
+    void error(const QString& text) override;
+    std::optional<QString> openFileName(const QString& lastName) override;
+    std::optional<QString> saveFileName(const QString& fileName) override;
+    bool printerSetup(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer) override;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+
+private:
+    QWidget* m_parent;
+};

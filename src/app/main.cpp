@@ -1,0 +1,26 @@
+#include "app/QtPrompts.h"
+#include "app/uFrmLumora.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumora"));
+
+    // The program speaks German; so should Qt's own dialogs where a translation is installed.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtTranslator);
+    }
+
+    QtPrompts prompts;
+    TfrmLumora frmLumora(prompts, QApplication::arguments());
+    prompts.setParent(&frmLumora);
+    frmLumora.show();
+    return app.exec();
+}

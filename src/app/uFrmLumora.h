@@ -1,0 +1,64 @@
+#pragma once
+
+#include "form/RequiredFieldLists.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class AnfrageNotebook;
+class Prompts;
+class QAction;
+class QPrinter;
+class TfrmInfo;
+
+// The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
+// Every menu command runs inside one guard that shows an error's message in the error box; the window then runs on
+// in whatever state the command reached.
+class TfrmLumora : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Runs the start sequence; arguments are the program's command line (the program name first).
+    TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* parent = nullptr);
+    ~TfrmLumora() override;
+
+    AnfrageNotebook* pcAnfrage() const { return m_pcAnfrage; }
+    bool modified() const { return bGeaendert; }
+    QString fileName() const { return sDateiname; }
+    const RequiredFieldLists& requiredFieldLists() const { return m_requiredFieldLists; }
+
+    void anfrageChanged();
+
+    void Neu1Click();
+    void Beenden1Click();
+    void Info2Click();
+    void Druckereinrichtung1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildRequiredFieldLists();
+    void createMenu();
+    QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
+    void guarded(const std::function<void()>& command);
+    bool confirmDiscard();
+    void setTitleWithFile();
+    QPrinter& printer();
+
+    Prompts& m_prompts;
+    QStringList m_arguments;
+    AnfrageNotebook* m_pcAnfrage = nullptr;
+    TfrmInfo* m_frmInfo = nullptr;
+    std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow
+
+    bool bGeaendert = false;
+    QString sDateiname;
+    RequiredFieldLists m_requiredFieldLists; // slPflichtStamm, slPflichtFreitext, slPflichtRelevanz
+};

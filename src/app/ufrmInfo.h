@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// The Info dialog: program name and version, maker, one OK button.
+class TfrmInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmInfo(QWidget* parent = nullptr);
+};

@@ -1,0 +1,322 @@
+#include "form/AnfrageNotebook.h"
+
+#include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
+#include "form/SheetBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor grey(0xF0, 0xF0, 0xF0);
+
+// Letters A to Z match without case; every other character must be the same.
+bool sameControlName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'a' && x <= u'z') {
+            x -= u'a' - u'A';
+        }
+        if (y >= u'a' && y <= u'z') {
+            y -= u'a' - u'A';
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pcAnfrage"));
+    m_tabBar = new QTabBar(this);
+    m_stack = new QStackedWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabBar);
+    layout->addWidget(m_stack, 1);
+
+    buildSheets();
+    wireFields();
+
+    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+        m_stack->setCurrentIndex(index);
+        emit currentChanged(index);
+    });
+}
+
+void AnfrageNotebook::buildSheets()
+{
+    m_sheetFields.resize(SheetCount);
+    int index = 0;
+    for (const SheetSpec& spec : sheetSpecs()) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QLatin1String(spec.name));
+        if (index == 0) {
+            m_richEdit = new QTextEdit(sheet);
+            m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
+            m_richEdit->setLineWrapMode(QTextEdit::WidgetWidth);
+            m_richEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            m_richEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            auto* layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(m_richEdit);
+        } else {
+            SheetBuilder builder(index, sheet);
+            m_sheetFields[index] = builder.fields();
+            for (QWidget* field : builder.fields()) {
+                m_fields.insert(field->objectName(), field);
+            }
+        }
+        m_sheets.append(sheet);
+        m_stack->addWidget(sheet);
+        m_tabBar->addTab(QString::fromUtf8(spec.caption));
+        ++index;
+    }
+}
+
+void AnfrageNotebook::wireFields()
+{
+    const auto changed = [this] { emit anfrageChanged(); };
+    for (const FieldSpec& spec : fieldSpecs()) {
+        QWidget* widget = field(QString::fromLatin1(spec.name));
+        switch (spec.kind) {
+        case FieldKind::Edit:
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, changed);
+            break;
+        case FieldKind::Memo:
+            connect(static_cast<MemoEdit*>(widget), &QPlainTextEdit::textChanged, this, changed);
+            break;
+        case FieldKind::ComboBox:
+            connect(static_cast<QComboBox*>(widget), &QComboBox::editTextChanged, this, changed);
+            break;
+        case FieldKind::CheckBox:
+            if (spec.change == ChangeReport::Flag) {
+                connect(static_cast<QCheckBox*>(widget), &QCheckBox::toggled, this, changed);
+            }
+            break;
+        case FieldKind::RadioButton:
+            // A radio button's rule runs when it becomes checked; the one unchecked by it reports nothing.
+            connect(static_cast<QRadioButton*>(widget), &QRadioButton::toggled, this, [this](bool checked) {
+                if (checked) {
+                    cbHintergrundSonstigesKategorieClick();
+                }
+            });
+            break;
+        }
+    }
+    const struct
+    {
+        const char* name;
+        void (AnfrageNotebook::*rule)();
+    } checkBoxRules[] = {
+        {"cbHintergrundStrittigerSachverhalt", &AnfrageNotebook::cbHintergrundStrittigerSachverhaltClick},
+        {"cbHintergrundAktuellerRechtsstreit", &AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick},
+        {"cbHintergrundEinzelfall", &AnfrageNotebook::cbHintergrundEinzelfallClick},
+        {"cbHintergrundHaeufigerSachverhalt", &AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick},
+        {"cbHintergrundSonstigesSachverhalt", &AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick},
+    };
+    for (const auto& entry : checkBoxRules) {
+        connect(checkBox(QString::fromLatin1(entry.name)), &QCheckBox::toggled, this, entry.rule);
+    }
+}
+
+int AnfrageNotebook::count() const
+{
+    return m_sheets.size();
+}
+
+int AnfrageNotebook::currentIndex() const
+{
+    return m_tabBar->currentIndex();
+}
+
+void AnfrageNotebook::setCurrentIndex(int index)
+{
+    m_tabBar->setCurrentIndex(index);
+}
+
+QWidget* AnfrageNotebook::sheet(int index) const
+{
+    return m_sheets.value(index);
+}
+
+QWidget* AnfrageNotebook::field(QStringView name) const
+{
+    return m_fields.value(name.toString());
+}
+
+QLineEdit* AnfrageNotebook::edit(QStringView name) const
+{
+    return fieldKindOf(field(name)) == FieldKind::Edit ? static_cast<QLineEdit*>(field(name)) : nullptr;
+}
+
+MemoEdit* AnfrageNotebook::memo(QStringView name) const
+{
+    return fieldKindOf(field(name)) == FieldKind::Memo ? static_cast<MemoEdit*>(field(name)) : nullptr;
+}
+
+QCheckBox* AnfrageNotebook::checkBox(QStringView name) const
+{
+    return fieldKindOf(field(name)) == FieldKind::CheckBox ? static_cast<QCheckBox*>(field(name)) : nullptr;
+}
+
+QComboBox* AnfrageNotebook::comboBox(QStringView name) const
+{
+    return fieldKindOf(field(name)) == FieldKind::ComboBox ? static_cast<QComboBox*>(field(name)) : nullptr;
+}
+
+QRadioButton* AnfrageNotebook::radioButton(QStringView name) const
+{
+    return fieldKindOf(field(name)) == FieldKind::RadioButton ? static_cast<QRadioButton*>(field(name)) : nullptr;
+}
+
+QList<QWidget*> AnfrageNotebook::sheetFields(int sheet) const
+{
+    return m_sheetFields.value(sheet);
+}
+
+QString AnfrageNotebook::caption(QStringView controlName) const
+{
+    const QString name = controlName.toString();
+    for (QWidget* sheet : m_sheets) {
+        if (auto* label = sheet->findChild<QLabel*>(name)) {
+            return label->text();
+        }
+        if (auto* button = sheet->findChild<QAbstractButton*>(name)) {
+            return button->text();
+        }
+    }
+    return {};
+}
+
+QTextEdit* AnfrageNotebook::richEdit() const
+{
+    return m_richEdit;
+}
+
+QWidget* AnfrageNotebook::FindControlByName(const QString& name) const
+{
+    // The controls that can be found: the notebook, its sheets in order, and on each sheet its windowed controls in
+    // the order they were created (the instructions view on sheet 0, the fields on the others).
+    if (sameControlName(objectName(), name)) {
+        return const_cast<AnfrageNotebook*>(this);
+    }
+    for (int index = 0; index < m_sheets.size(); ++index) {
+        if (sameControlName(m_sheets[index]->objectName(), name)) {
+            return m_sheets[index];
+        }
+        const QList<QWidget*> controls = index == 0 ? QList<QWidget*>{m_richEdit} : m_sheetFields[index];
+        for (QWidget* control : controls) {
+            if (sameControlName(control->objectName(), name)) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void AnfrageNotebook::ResetFields()
+{
+    ClearControlTree(this);
+    cbHintergrundSonstigesKategorieClick();
+    cbHintergrundSonstigesSachverhaltClick();
+}
+
+void AnfrageNotebook::ClearControlTree(QWidget* control)
+{
+    if (const auto kind = fieldKindOf(control)) {
+        switch (*kind) {
+        case FieldKind::Edit:
+        case FieldKind::Memo:
+        case FieldKind::ComboBox:
+            setFieldText(control, QString());
+            break;
+        case FieldKind::CheckBox:
+        case FieldKind::RadioButton:
+            setFieldChecked(control, false);
+            break;
+        }
+        return;
+    }
+    if (control == this) {
+        for (QWidget* sheet : m_sheets) {
+            ClearControlTree(sheet);
+        }
+        return;
+    }
+    const int index = m_sheets.indexOf(control);
+    for (QWidget* field : m_sheetFields.value(index)) {
+        ClearControlTree(field);
+    }
+}
+
+void AnfrageNotebook::cbHintergrundSonstigesKategorieClick()
+{
+    const bool sonstiges = radioButton(u"rbHintergrundKategorieSonstiges")->isChecked();
+    MemoEdit* memo = this->memo(u"memHintergrundSonstigesKategorie");
+    memo->setEnabled(sonstiges);
+    memo->setColor(sonstiges ? white : grey);
+    emit anfrageChanged();
+}
+
+void AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick()
+{
+    const bool sonstiges = checkBox(u"cbHintergrundSonstigesSachverhalt")->isChecked();
+    MemoEdit* memo = this->memo(u"memHintergrundSonstigesSachverhalt");
+    memo->setEnabled(sonstiges);
+    memo->setColor(sonstiges ? white : grey);
+    emit anfrageChanged();
+}
+
+void AnfrageNotebook::applyDisputeRule()
+{
+    const bool dispute = checkBox(u"cbHintergrundStrittigerSachverhalt")->isChecked() ||
+                         checkBox(u"cbHintergrundAktuellerRechtsstreit")->isChecked();
+    QCheckBox* assurance = checkBox(u"cbHintergrundKeinStreitfall");
+    assurance->setEnabled(!dispute);
+    if (dispute) {
+        assurance->setChecked(false);
+    }
+    emit anfrageChanged();
+}
+
+void AnfrageNotebook::cbHintergrundStrittigerSachverhaltClick()
+{
+    applyDisputeRule();
+}
+
+void AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick()
+{
+    applyDisputeRule();
+}
+
+void AnfrageNotebook::cbHintergrundEinzelfallClick()
+{
+    checkBox(u"cbHintergrundHaeufigerSachverhalt")->setEnabled(!checkBox(u"cbHintergrundEinzelfall")->isChecked());
+    emit anfrageChanged();
+}
+
+void AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick()
+{
+    checkBox(u"cbHintergrundEinzelfall")->setEnabled(!checkBox(u"cbHintergrundHaeufigerSachverhalt")->isChecked());
+    emit anfrageChanged();
+}

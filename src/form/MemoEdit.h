@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+// A memo field: several lines of text, word-wrapped on screen, no length limit. Its value is the whole text with
+// CR LF between lines; every character survives (toPlainText() would turn a no-break space into a blank).
+class MemoEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MemoEdit(QWidget* parent = nullptr);
+
+    // The whole text, lines joined by CR LF, no line break added after the last line.
+    QString text() const;
+    // Replaces the text when it differs; CR LF, lone LF and lone CR each become one line break.
+    void setText(const QString& text);
+
+    // The background, set by the rules of sheet 5; kept in enabled and disabled state alike.
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+
+private:
+    QColor m_color;
+};

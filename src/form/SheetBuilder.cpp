@@ -1,0 +1,337 @@
+#include "form/SheetBuilder.h"
+
+#include "form/FieldTable.h"
+#include "form/MemoEdit.h"
+#include "form/WrapCheckBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int markColumnWidth = 14;
+constexpr int narrowEditWidth = 160;
+constexpr int sonstigesMemoHeight = 56;
+constexpr char immerAusfuellen[] = "- immer ausfüllen -";
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void setBold(QWidget* widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QWidget* createField(const FieldSpec& spec, QWidget* sheet)
+{
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+    case FieldKind::Edit: {
+        auto* edit = new QLineEdit(sheet);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        widget = edit;
+        break;
+    }
+    case FieldKind::Memo:
+        widget = new MemoEdit(sheet);
+        break;
+    case FieldKind::ComboBox: {
+        auto* combo = new QComboBox(sheet);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        combo->addItems({QString(), QStringLiteral("Frau"), QStringLiteral("Herr")});
+        widget = combo;
+        break;
+    }
+    case FieldKind::CheckBox: {
+        const bool wraps = qstrcmp(spec.name, "cbHintergrundKeinStreitfall") == 0 ||
+                           qstrcmp(spec.name, "cbDokumenteAnonymisiert") == 0;
+        if (wraps) {
+            widget = new WrapCheckBox(utf8(spec.caption), sheet);
+            setBold(widget);
+        } else {
+            widget = new QCheckBox(utf8(spec.caption), sheet);
+        }
+        break;
+    }
+    case FieldKind::RadioButton:
+        widget = new QRadioButton(utf8(spec.caption), sheet);
+        break;
+    }
+    widget->setObjectName(QLatin1String(spec.name));
+    return widget;
+}
+
+} // namespace
+
+SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
+{
+    for (const FieldSpec& spec : fieldSpecs(index)) {
+        QWidget* widget = createField(spec, sheet);
+        m_fields.append(widget);
+        m_byName.insert(widget->objectName(), widget);
+    }
+
+    switch (index) {
+    case 1:
+        buildStamm();
+        break;
+    case 2:
+        buildFreitext("lblProblembeschreibung",
+                      "Problembeschreibung (Freitext):", "lblProblembeschreibungImmerAusfuellen",
+                      "memProblembeschreibung");
+        break;
+    case 3:
+        buildFreitext("lblLoesungsansatz",
+                      "Lösungsansatz für das geschilderte Problem (Freitext):", "lblLoesungsansatzImmerAusfuellen",
+                      "memLoesungsansatz");
+        break;
+    case 4:
+        buildFreitext("lblAltLoesungsansatz",
+                      "Alternative Lösung für das geschilderte Problem / Position der Gegenpartei (Freitext):",
+                      "lblAltLoesungsansatzImmerAusfuellen", "memAltLoesungsansatz");
+        break;
+    case 5:
+        buildHintergrund();
+        break;
+    case 6:
+        buildRelevanz();
+        break;
+    case 7:
+        buildDokumente();
+        break;
+    }
+    setTabOrder(index);
+}
+
+QWidget* SheetBuilder::field(const char* name) const
+{
+    return m_byName.value(QLatin1String(name));
+}
+
+QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
+{
+    auto* label = new QLabel(utf8(caption), m_sheet);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    if (bold) {
+        setBold(label);
+    }
+    return label;
+}
+
+QLabel* SheetBuilder::mark(const char* name)
+{
+    QLabel* star = label(name, "*", true);
+    star->setWordWrap(false);
+    star->setFixedWidth(markColumnWidth);
+    star->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return star;
+}
+
+void SheetBuilder::buildStamm()
+{
+    auto* grid = new QGridLayout(m_sheet);
+    grid->setColumnMinimumWidth(0, markColumnWidth);
+    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+
+    grid->addWidget(label("lblStammPflichtfelder", "Pflichtfelder sind mit * gekennzeichnet", true), row++, 1);
+    grid->setRowMinimumHeight(row++, 6);
+
+    grid->addWidget(
+        label("lblStammInstitution", "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:"), row++,
+        1);
+    field("edStammInstitution")->setToolTip(QStringLiteral("Institutskennzeichen bestehen aus 9 Zahlen"));
+    grid->addWidget(mark("Label10"), row, 0);
+    grid->addWidget(field("edStammInstitution"), row++, 1);
+    grid->setRowMinimumHeight(row++, 6);
+
+    grid->addWidget(label("lblStammAnsprechpartner", "Diese wird als Ansprechpartner vertreten durch :", true), row++,
+                    1);
+    auto* names = new QGridLayout;
+    names->setVerticalSpacing(1);
+    names->addWidget(label("lblStammAnrede", "Anrede"), 0, 0);
+    names->addWidget(label("lblStammTitel", "Titel"), 0, 1);
+    names->addWidget(label("lblStammVorname", "Vorname"), 0, 2);
+    names->addWidget(label("lblStammNachname", "Nachname"), 0, 3);
+    names->addWidget(field("cmbStammAnrede"), 1, 0);
+    names->addWidget(field("edStammTitel"), 1, 1);
+    names->addWidget(field("edStammVorname"), 1, 2);
+    names->addWidget(field("edStammNachname"), 1, 3);
+    names->setColumnStretch(0, 2);
+    names->setColumnStretch(1, 2);
+    names->setColumnStretch(2, 6);
+    names->setColumnStretch(3, 6);
+    grid->addWidget(mark("Label13"), row + 1, 0);
+    grid->addLayout(names, row, 1, 2, 1);
+    row += 2;
+
+    struct Row
+    {
+        const char* labelName;
+        const char* caption;
+        const char* fieldName;
+        const char* markName;
+        bool narrow;
+    };
+    const Row rows[] = {
+        {"lblStammAbteilungBereich", "Abteilung / Bereich", "edStammAbteilungBereich", nullptr, false},
+        {"lblStammStrasse", "Straße", "edStammStrasse", "Label14", false},
+        {"lblStammPLZ", "PLZ", "edStammPLZ", "Label15", true},
+        {"lblStammOrt", "Ort", "edStammOrt", "Label18", false},
+        {"lblStammTelefon", "Telefon", "edStammTelefon", "Label19", true},
+        {"lblStammFax", "Fax", "edStammFax", nullptr, true},
+        {"lblStammEMail", "E-Mail", "edStammEMail", "Label20", false},
+    };
+    for (const Row& r : rows) {
+        grid->setRowMinimumHeight(row++, 4);
+        grid->addWidget(label(r.labelName, r.caption), row++, 1);
+        if (r.markName) {
+            grid->addWidget(mark(r.markName), row, 0);
+        }
+        QWidget* edit = field(r.fieldName);
+        if (r.narrow) {
+            edit->setMaximumWidth(narrowEditWidth);
+            grid->addWidget(edit, row++, 1, Qt::AlignLeft);
+        } else {
+            grid->addWidget(edit, row++, 1);
+        }
+    }
+    grid->setRowStretch(row, 1);
+}
+
+void SheetBuilder::buildFreitext(const char* labelName, const char* caption, const char* markName, const char* memoName)
+{
+    auto* layout = new QVBoxLayout(m_sheet);
+    auto* head = new QHBoxLayout;
+    head->addWidget(label(labelName, caption), 1);
+    QLabel* always = label(markName, immerAusfuellen, true);
+    always->setWordWrap(false);
+    head->addWidget(always, 0, Qt::AlignTop);
+    layout->addLayout(head);
+    layout->addWidget(field(memoName), 1);
+}
+
+void SheetBuilder::buildHintergrund()
+{
+    auto* layout = new QVBoxLayout(m_sheet);
+    layout->setSpacing(4);
+    layout->addWidget(label("lblHintergrundAnfrageAuswahl",
+                            "Bitte wählen Sie aus den aufgeführten Kategorien der Anfrage mindestens eine aus.", true));
+    layout->addWidget(label("lblHintergrundKatAnfrage", "Kategorie der Anfrage"));
+    for (const char* name : {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundAbrechnung",
+                             "rbHintergrundGruppierung"}) {
+        layout->addWidget(field(name));
+    }
+    auto* kategorie = new QHBoxLayout;
+    kategorie->addWidget(field("rbHintergrundKategorieSonstiges"), 0, Qt::AlignTop);
+    field("memHintergrundSonstigesKategorie")->setFixedHeight(sonstigesMemoHeight);
+    kategorie->addWidget(field("memHintergrundSonstigesKategorie"), 1);
+    layout->addLayout(kategorie);
+
+    layout->addSpacing(10);
+    layout->addWidget(label("lblHintergrundSachverhaltAuswahl",
+                            "Bitte wählen Sie aus den aufgeführten Kategorien mindestens eine aus.", true));
+    layout->addWidget(label("lblHintergrundKatSachverhalt", "Grund der Anfrage"));
+    for (const char* name : {"cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
+                             "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt"}) {
+        layout->addWidget(field(name));
+    }
+    auto* sachverhalt = new QHBoxLayout;
+    sachverhalt->addWidget(field("cbHintergrundSonstigesSachverhalt"), 0, Qt::AlignTop);
+    field("memHintergrundSonstigesSachverhalt")->setFixedHeight(sonstigesMemoHeight);
+    sachverhalt->addWidget(field("memHintergrundSonstigesSachverhalt"), 1);
+    layout->addLayout(sachverhalt);
+
+    layout->addSpacing(10);
+    layout->addWidget(field("cbHintergrundKeinStreitfall"));
+    layout->addStretch(1);
+}
+
+void SheetBuilder::buildRelevanz()
+{
+    auto* layout = new QVBoxLayout(m_sheet);
+    layout->setSpacing(4);
+    layout->addWidget(label("lblRelevanzImmerAusfuellen", immerAusfuellen, true));
+    layout->addSpacing(6);
+    layout->addWidget(label("lblRelevanzAnzahlFaelle",
+                            "Wie viele Fälle sind in Ihrem Krankenhaus von dem angefragten Sachverhalt betroffen"));
+    auto* counts = new QHBoxLayout;
+    QLabel* diesesJahr = label("lblRelevanzDiesesJahr", "dieses Jahr:");
+    QLabel* vorherigesJahr = label("lblRelevanzVorherigesJahr", "vorheriges Jahr:");
+    diesesJahr->setWordWrap(false);
+    vorherigesJahr->setWordWrap(false);
+    counts->addWidget(diesesJahr);
+    counts->addWidget(field("edRelevanzAnzahlDiesesJahr"), 1);
+    counts->addSpacing(16);
+    counts->addWidget(vorherigesJahr);
+    counts->addWidget(field("edRelevanzAnzahlVorherigesJahr"), 1);
+    layout->addLayout(counts);
+    layout->addSpacing(6);
+
+    auto* kliniken = new QHBoxLayout;
+    kliniken->addWidget(label("lblRelevanzAnzahlKliniken",
+                              "In wievielen Kliniken ist der angefragte Sachverhalt relevant (Schätzung):"),
+                        1);
+    field("edRelevanzAnzahlKliniken")->setFixedWidth(narrowEditWidth);
+    kliniken->addWidget(field("edRelevanzAnzahlKliniken"));
+    layout->addLayout(kliniken);
+    layout->addSpacing(6);
+
+    layout->addWidget(
+        label("lblRelevanzPexalSystem", "Warum ist der angefragte Sachverhalt für das Pexal System von Relevanz?"));
+    layout->addWidget(field("memRelevanzPexalSystem"), 1);
+}
+
+void SheetBuilder::buildDokumente()
+{
+    auto* layout = new QVBoxLayout(m_sheet);
+    layout->setSpacing(4);
+    const struct
+    {
+        const char* sentenceName;
+        const char* sentence;
+        const char* shortName;
+        const char* memoName;
+    } blocks[] = {
+        {"lblDokumenteRelevant", "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente sind angefügt:",
+         "lblDokumente", "memDokumente"},
+        {"lblDokumenteRelevantPerPost",
+         "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente werden per Post versandt:",
+         "lblDokumentePerPost", "memDokumentePerPost"},
+    };
+    for (const auto& block : blocks) {
+        layout->addWidget(label(block.sentenceName, block.sentence));
+        layout->addWidget(label(block.shortName, "Dokumente"));
+        layout->addWidget(field(block.memoName), 1);
+        layout->addSpacing(8);
+    }
+    layout->addWidget(field("cbDokumenteAnonymisiert"));
+}
+
+void SheetBuilder::setTabOrder(int index)
+{
+    QList<const FieldSpec*> order;
+    for (const FieldSpec& spec : fieldSpecs(index)) {
+        order.append(&spec);
+    }
+    std::sort(order.begin(), order.end(), [](const FieldSpec* a, const FieldSpec* b) { return a->tab < b->tab; });
+    for (int i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(field(order[i - 1]->name), field(order[i]->name));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Builds the content of one sheet of the notebook: creates the sheet's fields in enumeration order (so that the
+// sheet's children agree with the field table), its labels, the layout and the keyboard order.
+class SheetBuilder
+{
+public:
+    // Creates the fields of sheet index (1 to 7) as children of sheet and lays the sheet out.
+    SheetBuilder(int index, QWidget* sheet);
+
+    // The sheet's fields in enumeration order.
+    QList<QWidget*> fields() const { return m_fields; }
+
+private:
+    QWidget* field(const char* name) const;
+    QLabel* label(const char* name, const char* caption, bool bold = false);
+    QLabel* mark(const char* name);
+
+    void buildStamm();
+    void buildFreitext(const char* labelName, const char* caption, const char* markName, const char* memoName);
+    void buildHintergrund();
+    void buildRelevanz();
+    void buildDokumente();
+    void setTabOrder(int index);
+
+    QWidget* m_sheet;
+    QList<QWidget*> m_fields;
+    QHash<QString, QWidget*> m_byName;
+};
