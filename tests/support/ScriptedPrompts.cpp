@@ -1,0 +1,67 @@
+#include "ScriptedPrompts.h"
+
+bool ScriptedPrompts::confirm(const QString& text)
+{
+    confirmations.append(text);
+    events.append(QStringLiteral("confirm"));
+    if (confirmAnswers.isEmpty()) {
+        ++unanswered;
+        return false;
+    }
+    return confirmAnswers.takeFirst();
+}
+
+void ScriptedPrompts::error(const QString& text)
+{
+    errors.append(text);
+    events.append(QStringLiteral("error"));
+}
+
+std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName)
+{
+    openStarts.append(lastName);
+    events.append(QStringLiteral("open"));
+    if (openAnswers.isEmpty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    return openAnswers.takeFirst();
+}
+
+std::optional<QString> ScriptedPrompts::saveFileName(const QString& fileName)
+{
+    saveStarts.append(fileName);
+    events.append(QStringLiteral("save"));
+    if (saveAnswers.isEmpty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    return saveAnswers.takeFirst();
+}
+
+bool ScriptedPrompts::printerSetup(QPrinter&)
+{
+    events.append(QStringLiteral("setup"));
+    if (printerSetupAnswers.isEmpty()) {
+        ++unanswered;
+        return false;
+    }
+    return printerSetupAnswers.takeFirst();
+}
+
+bool ScriptedPrompts::printDialog(QPrinter& printer)
+{
+    events.append(QStringLiteral("print"));
+    if (printDialogAnswers.isEmpty()) {
+        ++unanswered;
+        return false;
+    }
+    return printDialogAnswers.takeFirst()(printer);
+}
+
+void ScriptedPrompts::printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+{
+    events.append(QStringLiteral("preview"));
+    ++previews;
+    paint(printer);
+}

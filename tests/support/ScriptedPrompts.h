@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+// Prompts with answers given in advance, for tests. Every question and message is recorded; a question that
+// has no scripted answer left is answered No / Cancel and counted in unanswered.
+class ScriptedPrompts : public Prompts
+{
+public:
+    QList<bool> confirmAnswers;
+    QList<std::optional<QString>> openAnswers;
+    QList<std::optional<QString>> saveAnswers;
+    QList<bool> printerSetupAnswers;
+    // Each answer may set the range on the printer; returns whether the dialog was confirmed.
+    QList<std::function<bool(QPrinter&)>> printDialogAnswers;
+
+    QStringList confirmations;  // texts of the confirmation boxes shown
+    QStringList errors;         // texts of the error boxes shown
+    QStringList openStarts;     // the file names the open dialogs started with
+    QStringList saveStarts;     // the file names the save dialogs started with
+    QStringList events;         // every prompt in order: "confirm", "error", "open", "save", "setup", "print", ...
+    int unanswered = 0;
+    int previews = 0;
+
+    bool confirm(const QString& text) override;
+    void error(const QString& text) override;
+    std::optional<QString> openFileName(const QString& lastName) override;
+    std::optional<QString> saveFileName(const QString& fileName) override;
+    bool printerSetup(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer) override;
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+};
