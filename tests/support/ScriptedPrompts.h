@@ -17,11 +17,11 @@ public:
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
 
-    QStringList confirmations;  // texts of the confirmation boxes shown
-    QStringList errors;         // texts of the error boxes shown
-    QStringList openStarts;     // the file names the open dialogs started with
-    QStringList saveStarts;     // the file names the save dialogs started with
-    QStringList events;         // every prompt in order: "confirm", "error", "open", "save", "setup", "print", ...
+    QStringList confirmations; // texts of the confirmation boxes shown
+    QStringList errors;        // texts of the error boxes shown
+    QStringList openStarts;    // the file names the open dialogs started with
+    QStringList saveStarts;    // the file names the save dialogs started with
+    QStringList events;        // every prompt in order: "confirm", "error", "open", "save", "setup", "print", ...
     int unanswered = 0;
     int previews = 0;
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+// Prompts that answer No and Cancel to everything, for benchmarks.
+class SilentPrompts : public Prompts
+{
+public:
+    bool confirm(const QString&) override { return false; }
+    void error(const QString&) override {}
+    std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const QString&) override { return std::nullopt; }
+    bool printerSetup(QPrinter&) override { return false; }
+    bool printDialog(QPrinter&) override { return false; }
+    void printPreview(QPrinter&, const std::function<void(QPrinter&)>&) override {}
+};

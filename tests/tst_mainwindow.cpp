@@ -1,0 +1,174 @@
+#include "ScriptedPrompts.h"
+
+#include "app/uFrmLumora.h"
+#include "form/AnfrageNotebook.h"
+#include "form/MemoEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTest>
+#include <QTimer>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startState();
+    void menu();
+    void closeQuestion_data();
+    void closeQuestion();
+    void newInquiry_data();
+    void newInquiry();
+    void infoDialogCaption();
+    void printerSetupCancelChangesNothing();
+};
+
+void TestMainWindow::startState()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    QCOMPARE(window.windowTitle(), QStringLiteral("Anfragen an das Talvor"));
+    QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
+    QVERIFY(!window.modified());
+    QVERIFY(window.fileName().isEmpty());
+    QVERIFY(!window.pcAnfrage()->memo(u"memHintergrundSonstigesKategorie")->isEnabled());
+    QVERIFY(window.pcAnfrage()->checkBox(u"cbHintergrundKeinStreitfall")->isEnabled());
+    QCOMPARE(window.centralWidget(), window.pcAnfrage());
+    QVERIFY(prompts.events.isEmpty());
+}
+
+void TestMainWindow::menu()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Info"));
+    QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("Hilfe2"));
+
+    QStringList captions;
+    for (QAction* action : menus[0]->menu()->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + ' ' + action->text());
+        QVERIFY(action->shortcut().isEmpty());
+    }
+    QVERIFY2(captions.contains(QStringLiteral("Neu1 &Neu")), qPrintable(captions.join('|')));
+    QVERIFY(captions.contains(QStringLiteral("Druckereinrichtung1 Drucker&einrichtung...")));
+    QCOMPARE(captions.last(), QStringLiteral("Beenden1 &Beenden"));
+    QCOMPARE(menus[1]->menu()->actions().first()->text(), QStringLiteral("In&fo..."));
+}
+
+void TestMainWindow::closeQuestion_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("viaMenu");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("questions");
+
+    QTest::newRow("untouched closes without asking") << false << QList<bool>{} << false << true << 0;
+    QTest::newRow("changed, Yes") << true << QList<bool>{true} << false << true << 1;
+    QTest::newRow("changed, No keeps the window") << true << QList<bool>{false} << false << false << 1;
+    QTest::newRow("changed, Esc counts as No") << true << QList<bool>{} << false << false << 1;
+    QTest::newRow("Beenden asks the same") << true << QList<bool>{false} << true << false << 1;
+    QTest::newRow("Beenden, Yes") << true << QList<bool>{true} << true << true << 1;
+}
+
+void TestMainWindow::closeQuestion()
+{
+    QFETCH(bool, edit);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, viaMenu);
+    QFETCH(bool, closed);
+    QFETCH(int, questions);
+
+    ScriptedPrompts prompts;
+    prompts.confirmAnswers = answers;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    window.show();
+    QLineEdit* ort = window.pcAnfrage()->edit(u"edStammOrt");
+    if (edit) {
+        // Typing and deleting again still counts as a change.
+        QTest::keyClick(ort, Qt::Key_X);
+        QTest::keyClick(ort, Qt::Key_Backspace);
+    }
+    if (viaMenu) {
+        window.findChild<QAction*>(QStringLiteral("Beenden1"))->trigger();
+    } else {
+        window.close();
+    }
+    QCOMPARE(window.isVisible(), !closed);
+    QCOMPARE(prompts.confirmations.size(), questions);
+    if (questions > 0) {
+        QCOMPARE(prompts.confirmations.first(),
+                 QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?"));
+    }
+    QCOMPARE(window.modified(), edit);
+}
+
+void TestMainWindow::newInquiry_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("Yes") << QList<bool>{true} << true;
+    QTest::newRow("No") << QList<bool>{false} << false;
+}
+
+void TestMainWindow::newInquiry()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, emptied);
+    ScriptedPrompts prompts;
+    prompts.confirmAnswers = answers;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    window.pcAnfrage()->setCurrentIndex(3);
+
+    window.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
+
+    QCOMPARE(prompts.confirmations.size(), 1);
+    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text().isEmpty(), emptied);
+    QCOMPARE(window.modified(), !emptied);
+    QCOMPARE(window.windowTitle(),
+             emptied ? QStringLiteral("Anfragen an das Talvor : ") : QStringLiteral("Anfragen an das Talvor"));
+    QCOMPARE(window.pcAnfrage()->currentIndex(), 3);
+}
+
+void TestMainWindow::infoDialogCaption()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    for (int round = 0; round < 2; ++round) {
+        QString caption;
+        QTimer::singleShot(0, &window, [&caption] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            dialog->setWindowTitle(QStringLiteral("changed"));
+            dialog->accept();
+        });
+        window.findChild<QAction*>(QStringLiteral("Info2"))->trigger();
+        QCOMPARE(caption, QStringLiteral("Anfragen an das Talvor Info"));
+    }
+    QVERIFY(!window.modified());
+}
+
+void TestMainWindow::printerSetupCancelChangesNothing()
+{
+    ScriptedPrompts prompts;
+    prompts.printerSetupAnswers = {false};
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    window.findChild<QAction*>(QStringLiteral("Druckereinrichtung1"))->trigger();
+    QCOMPARE(prompts.events, QStringList{QStringLiteral("setup")});
+    QVERIFY(!window.modified());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

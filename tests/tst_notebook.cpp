@@ -1,0 +1,414 @@
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
+#include "form/RequiredFieldLists.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QColor white(0xFF, 0xFF, 0xFF);
+const QColor grey(0xF0, 0xF0, 0xF0);
+
+} // namespace
+
+class TestNotebook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sheetsInOrder();
+    void fieldsAreChildrenInEnumerationOrder();
+    void keyboardOrderFollowsTabColumn();
+    void comboBoxItems();
+    void rulesOnClicks_data();
+    void rulesOnClicks();
+    void rulesFireOnChangesFromCode();
+    void resetFromFilledState();
+    void resetOfUntouchedNotebookReportsChange();
+    void requiredFieldLists();
+    void everyFieldReportsChange();
+    void instructionsViewReportsNothing();
+    void findControlByName_data();
+    void findControlByName();
+    void memoKeepsEveryCharacter();
+    void noLengthLimit();
+
+private:
+    QWidget* field(const char* name) const { return m_notebook->field(QString::fromLatin1(name)); }
+    QAbstractButton* button(const char* name) const { return qobject_cast<QAbstractButton*>(field(name)); }
+
+    AnfrageNotebook* m_notebook = nullptr;
+    QSignalSpy* m_changes = nullptr;
+};
+
+void TestNotebook::init()
+{
+    m_notebook = new AnfrageNotebook;
+    m_notebook->ResetFields();
+    m_changes = new QSignalSpy(m_notebook, &AnfrageNotebook::anfrageChanged);
+}
+
+void TestNotebook::cleanup()
+{
+    delete m_changes;
+    delete m_notebook;
+}
+
+void TestNotebook::sheetsInOrder()
+{
+    const QStringList names{"tsAusfuellhinweis", "tsStamm",    "tsProblembeschreibung", "tsLoesung", "tsAltLoesung",
+                            "tsHintergrund",     "tsRelevanz", "tsDokumente2"};
+    QCOMPARE(m_notebook->count(), 8);
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(m_notebook->sheet(i)->objectName(), names[i]);
+    }
+    QCOMPARE(m_notebook->objectName(), QStringLiteral("pcAnfrage"));
+}
+
+void TestNotebook::fieldsAreChildrenInEnumerationOrder()
+{
+    int total = 0;
+    for (int sheet = 1; sheet < 8; ++sheet) {
+        QStringList fromTable;
+        for (const FieldSpec& spec : fieldSpecs(sheet)) {
+            fromTable << QString::fromLatin1(spec.name);
+        }
+        QStringList fromChildren;
+        for (QObject* child : m_notebook->sheet(sheet)->children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && fieldKindOf(widget)) {
+                fromChildren << widget->objectName();
+            }
+        }
+        QStringList fromNotebook;
+        for (QWidget* widget : m_notebook->sheetFields(sheet)) {
+            fromNotebook << widget->objectName();
+        }
+        QCOMPARE(fromChildren, fromTable);
+        QCOMPARE(fromNotebook, fromTable);
+        total += fromTable.size();
+    }
+    QCOMPARE(total, 35);
+}
+
+void TestNotebook::keyboardOrderFollowsTabColumn()
+{
+    // Sheet 1: institution first, then the name row, then the rows below.
+    const QStringList expected{"edStammInstitution", "cmbStammAnrede",          "edStammTitel",   "edStammVorname",
+                               "edStammNachname",    "edStammAbteilungBereich", "edStammStrasse", "edStammPLZ",
+                               "edStammOrt",         "edStammTelefon",          "edStammFax",     "edStammEMail"};
+    for (int i = 1; i < expected.size(); ++i) {
+        QWidget* next = field(expected[i - 1].toLatin1())->nextInFocusChain();
+        // The combo box's own line edit is part of it.
+        while (next && !fieldKindOf(next)) {
+            next = next->nextInFocusChain();
+        }
+        QCOMPARE(next ? next->objectName() : QString(), expected[i]);
+    }
+}
+
+void TestNotebook::comboBoxItems()
+{
+    auto* combo = m_notebook->comboBox(u"cmbStammAnrede");
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(0), QString());
+    QCOMPARE(combo->itemText(1), QStringLiteral("Frau"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("Herr"));
+    QVERIFY(combo->isEditable());
+    combo->setCurrentIndex(2);
+    QCOMPARE(fieldText(combo), QStringLiteral("Herr"));
+    combo->setCurrentIndex(0);
+    QCOMPARE(fieldText(combo), QString());
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Dr. med."));
+    QCOMPARE(fieldText(combo), QStringLiteral("Dr. med."));
+}
+
+// Clicks (names separated by blanks) on a fresh sheet 5, then the state afterwards as a string of flags:
+// memKategorie enabled, memSachverhalt enabled, KeinStreitfall enabled, KeinStreitfall checked,
+// Einzelfall enabled, Haeufig enabled (each 1 or 0).
+void TestNotebook::rulesOnClicks_data()
+{
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("state");
+
+    QTest::newRow("nothing") << ""
+                             << "001011";
+    QTest::newRow("category Sonstiges") << "rbHintergrundKategorieSonstiges"
+                                        << "101011";
+    QTest::newRow("Sonstiges then Kodierung") << "rbHintergrundKategorieSonstiges rbHintergrundKodierung"
+                                              << "001011";
+    QTest::newRow("reason Sonstiges") << "cbHintergrundSonstigesSachverhalt"
+                                      << "011011";
+    QTest::newRow("reason Sonstiges twice") << "cbHintergrundSonstigesSachverhalt cbHintergrundSonstigesSachverhalt"
+                                            << "001011";
+    QTest::newRow("assurance then dispute") << "cbHintergrundKeinStreitfall cbHintergrundStrittigerSachverhalt"
+                                            << "000011";
+    QTest::newRow("dispute undone")
+        << "cbHintergrundKeinStreitfall cbHintergrundStrittigerSachverhalt cbHintergrundStrittigerSachverhalt"
+        << "001011";
+    QTest::newRow("both disputes, one undone")
+        << "cbHintergrundStrittigerSachverhalt cbHintergrundAktuellerRechtsstreit cbHintergrundAktuellerRechtsstreit"
+        << "000011";
+    QTest::newRow("both disputes undone") << "cbHintergrundStrittigerSachverhalt cbHintergrundAktuellerRechtsstreit "
+                                             "cbHintergrundAktuellerRechtsstreit cbHintergrundStrittigerSachverhalt"
+                                          << "001011";
+    QTest::newRow("Einzelfall") << "cbHintergrundEinzelfall"
+                                << "001010";
+    QTest::newRow("Haeufig") << "cbHintergrundHaeufigerSachverhalt"
+                             << "001001";
+    QTest::newRow("Einzelfall blocks Haeufig") << "cbHintergrundEinzelfall cbHintergrundHaeufigerSachverhalt"
+                                               << "001010";
+    QTest::newRow("Einzelfall undone") << "cbHintergrundEinzelfall cbHintergrundEinzelfall"
+                                       << "001011";
+}
+
+void TestNotebook::rulesOnClicks()
+{
+    QFETCH(QString, clicks);
+    QFETCH(QString, state);
+
+    const QStringList names = clicks.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        m_changes->clear();
+        auto* target = qobject_cast<QAbstractButton*>(m_notebook->field(name));
+        QVERIFY2(target, qPrintable(name));
+        const bool wasEnabled = target->isEnabled();
+        target->click();
+        if (wasEnabled) {
+            QVERIFY2(!m_changes->isEmpty(), qPrintable(name + " reported no change"));
+        }
+    }
+
+    auto* memKategorie = m_notebook->memo(u"memHintergrundSonstigesKategorie");
+    auto* memSachverhalt = m_notebook->memo(u"memHintergrundSonstigesSachverhalt");
+    auto* keinStreitfall = m_notebook->checkBox(u"cbHintergrundKeinStreitfall");
+    const auto flag = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
+    QString actual;
+    actual += flag(memKategorie->isEnabled());
+    actual += flag(memSachverhalt->isEnabled());
+    actual += flag(keinStreitfall->isEnabled());
+    actual += flag(keinStreitfall->isChecked());
+    actual += flag(m_notebook->checkBox(u"cbHintergrundEinzelfall")->isEnabled());
+    actual += flag(m_notebook->checkBox(u"cbHintergrundHaeufigerSachverhalt")->isEnabled());
+    QCOMPARE(actual, state);
+    QCOMPARE(memKategorie->color(), memKategorie->isEnabled() ? white : grey);
+    QCOMPARE(memSachverhalt->color(), memSachverhalt->isEnabled() ? white : grey);
+}
+
+void TestNotebook::rulesFireOnChangesFromCode()
+{
+    // As the reader applies a file: both "schwierig" boxes end checked and disabled.
+    setFieldChecked(field("cbHintergrundEinzelfall"), true);
+    setFieldChecked(field("cbHintergrundHaeufigerSachverhalt"), true);
+    QVERIFY(!button("cbHintergrundEinzelfall")->isEnabled());
+    QVERIFY(!button("cbHintergrundHaeufigerSachverhalt")->isEnabled());
+
+    // A dispute, then the assurance: checked but disabled.
+    setFieldChecked(field("cbHintergrundStrittigerSachverhalt"), true);
+    setFieldChecked(field("cbHintergrundKeinStreitfall"), true);
+    QVERIFY(button("cbHintergrundKeinStreitfall")->isChecked());
+    QVERIFY(!button("cbHintergrundKeinStreitfall")->isEnabled());
+
+    // Radio buttons set one after another: only the last one stays checked.
+    setFieldChecked(field("rbHintergrundKategorieSonstiges"), true);
+    QVERIFY(m_notebook->memo(u"memHintergrundSonstigesKategorie")->isEnabled());
+    setFieldChecked(field("rbHintergrundGruppierung"), true);
+    QVERIFY(!button("rbHintergrundKategorieSonstiges")->isChecked());
+    QVERIFY(!m_notebook->memo(u"memHintergrundSonstigesKategorie")->isEnabled());
+
+    // Unchecking a radio button from code runs nothing.
+    m_changes->clear();
+    setFieldChecked(field("rbHintergrundGruppierung"), false);
+    QVERIFY(!button("rbHintergrundGruppierung")->isChecked());
+    QVERIFY(m_changes->isEmpty());
+}
+
+void TestNotebook::resetFromFilledState()
+{
+    for (const FieldSpec& spec : fieldSpecs()) {
+        QWidget* widget = field(spec.name);
+        if (spec.kind == FieldKind::CheckBox || spec.kind == FieldKind::RadioButton) {
+            setFieldChecked(widget, true);
+        } else {
+            setFieldText(widget, QStringLiteral("Text\r\nzwei"));
+        }
+    }
+    m_notebook->richEdit()->setPlainText(QStringLiteral("Hinweis"));
+    m_notebook->setCurrentIndex(5);
+    m_changes->clear();
+
+    m_notebook->ResetFields();
+
+    for (const FieldSpec& spec : fieldSpecs()) {
+        QWidget* widget = field(spec.name);
+        if (spec.kind == FieldKind::CheckBox || spec.kind == FieldKind::RadioButton) {
+            QVERIFY2(!fieldChecked(widget), spec.name);
+        } else {
+            QVERIFY2(fieldText(widget).isEmpty(), spec.name);
+        }
+    }
+    for (auto name : {u"memHintergrundSonstigesKategorie", u"memHintergrundSonstigesSachverhalt"}) {
+        QVERIFY(!m_notebook->memo(name)->isEnabled());
+        QCOMPARE(m_notebook->memo(name)->color(), grey);
+    }
+    for (auto name : {"cbHintergrundKeinStreitfall", "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt"}) {
+        QVERIFY2(button(name)->isEnabled(), name);
+    }
+    QVERIFY(!m_changes->isEmpty());
+    QCOMPARE(m_notebook->currentIndex(), 5);
+    QCOMPARE(m_notebook->richEdit()->toPlainText(), QStringLiteral("Hinweis"));
+}
+
+void TestNotebook::resetOfUntouchedNotebookReportsChange()
+{
+    m_notebook->ResetFields();
+    QVERIFY(!m_changes->isEmpty());
+}
+
+void TestNotebook::requiredFieldLists()
+{
+    RequiredFieldLists lists;
+    lists.slPflichtStamm << "stale";
+    BuildRequiredFieldLists(*m_notebook, lists);
+    const QString stamm = QStringLiteral("=1. Stammformblatt: ");
+    QCOMPARE(
+        lists.slPflichtStamm,
+        QStringList(
+            {"edStammInstitution" + stamm + "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:",
+             "edStammVorname" + stamm + "Vorname", "edStammNachname" + stamm + "Nachname",
+             "edStammStrasse" + stamm + "Straße", "edStammPLZ" + stamm + "PLZ", "edStammOrt" + stamm + "Ort",
+             "edStammTelefon" + stamm + "Telefon", "edStammEMail" + stamm + "E-Mail"}));
+    QCOMPARE(lists.slPflichtFreitext,
+             QStringList({"memProblembeschreibung=2. Problembeschreibung: Problembeschreibung (Freitext):",
+                          "memLoesungsansatz=3. Lösungsansatz: Lösungsansatz für das geschilderte Problem "
+                          "(Freitext):",
+                          "memAltLoesungsansatz=4. Alternative Lösung: Alternative Lösung für das geschilderte "
+                          "Problem / Position der Gegenpartei (Freitext):"}));
+    const QString faelle = QStringLiteral(
+        "=6. Relevanz: Wie viele Fälle sind in Ihrem Krankenhaus von dem angefragten Sachverhalt betroffen ");
+    QCOMPARE(lists.slPflichtRelevanz,
+             QStringList({"edRelevanzAnzahlDiesesJahr" + faelle + "dieses Jahr:",
+                          "edRelevanzAnzahlVorherigesJahr" + faelle + "vorheriges Jahr:",
+                          "edRelevanzAnzahlKliniken=6. Relevanz: In wievielen Kliniken ist der angefragte "
+                          "Sachverhalt relevant (Schätzung):",
+                          "memRelevanzPexalSystem=6. Relevanz: Warum ist der angefragte Sachverhalt für das Pexal "
+                          "System von Relevanz?"}));
+}
+
+void TestNotebook::everyFieldReportsChange()
+{
+    // Enable the two memos that start disabled, as a user would.
+    button("rbHintergrundKategorieSonstiges")->click();
+    button("cbHintergrundSonstigesSachverhalt")->click();
+    for (const FieldSpec& spec : fieldSpecs()) {
+        QWidget* widget = field(spec.name);
+        m_changes->clear();
+        switch (spec.kind) {
+        case FieldKind::Edit:
+        case FieldKind::Memo:
+            QTest::keyClick(widget, Qt::Key_A);
+            break;
+        case FieldKind::ComboBox:
+            QTest::keyClick(static_cast<QComboBox*>(widget)->lineEdit(), Qt::Key_A);
+            break;
+        case FieldKind::CheckBox:
+            // Checked and unchecked again, so that the boxes governed by this one stay clickable.
+            static_cast<QAbstractButton*>(widget)->click();
+            QVERIFY2(!m_changes->isEmpty(), spec.name);
+            m_changes->clear();
+            static_cast<QAbstractButton*>(widget)->click();
+            break;
+        case FieldKind::RadioButton:
+            static_cast<QAbstractButton*>(widget)->click();
+            break;
+        }
+        QVERIFY2(!m_changes->isEmpty(), spec.name);
+    }
+}
+
+void TestNotebook::instructionsViewReportsNothing()
+{
+    QTest::keyClicks(m_notebook->richEdit(), QStringLiteral("Notiz"));
+    QCOMPARE(m_notebook->richEdit()->toPlainText(), QStringLiteral("Notiz"));
+    QVERIFY(m_changes->isEmpty());
+}
+
+void TestNotebook::findControlByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("field") << "edStammOrt"
+                           << "edStammOrt";
+    QTest::newRow("capitals") << "EDSTAMMORT"
+                              << "edStammOrt";
+    QTest::newRow("lower case") << "edstammort"
+                                << "edStammOrt";
+    QTest::newRow("notebook") << "PCANFRAGE"
+                              << "pcAnfrage";
+    QTest::newRow("sheet") << "tsStamm"
+                           << "tsStamm";
+    QTest::newRow("view") << "RichEdit1"
+                          << "RichEdit1";
+    QTest::newRow("label") << "lblStammOrt"
+                           << "";
+    QTest::newRow("mark") << "Label10"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("longer") << "edStammOrtX"
+                            << "";
+    QTest::newRow("non-ASCII letter is exact") << QString::fromUtf8("edStammStraße") << "";
+    QTest::newRow("combo box") << "cmbstammanrede"
+                               << "cmbStammAnrede";
+}
+
+void TestNotebook::findControlByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    QWidget* control = m_notebook->FindControlByName(name);
+    QCOMPARE(control ? control->objectName() : QString(), found);
+}
+
+void TestNotebook::memoKeepsEveryCharacter()
+{
+    MemoEdit* memo = m_notebook->memo(u"memProblembeschreibung");
+    const QString text = QString::fromUtf8("a\u00A0b\r\n\r\nc \r\n");
+    memo->setText(text);
+    QCOMPARE(memo->text(), text);
+    memo->setText(QStringLiteral("x\ry\nz"));
+    QCOMPARE(memo->text(), QStringLiteral("x\r\ny\r\nz"));
+
+    // The same text again is no change.
+    m_changes->clear();
+    memo->setText(QStringLiteral("x\r\ny\nz"));
+    QVERIFY(m_changes->isEmpty());
+
+    // Shift+Enter is a line break the user typed as well.
+    memo->clear();
+    QTest::keyClicks(memo, QStringLiteral("ab"));
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(memo, QStringLiteral("cd"));
+    QCOMPARE(memo->text(), QStringLiteral("ab\r\ncd"));
+}
+
+void TestNotebook::noLengthLimit()
+{
+    const QString longText(40000, QLatin1Char('x'));
+    setFieldText(field("edStammInstitution"), longText);
+    QCOMPARE(fieldText(field("edStammInstitution")).size(), longText.size());
+    setFieldText(field("cmbStammAnrede"), longText);
+    QCOMPARE(fieldText(field("cmbStammAnrede")).size(), longText.size());
+}
+
+QTEST_MAIN(TestNotebook)
+#include "tst_notebook.moc"
