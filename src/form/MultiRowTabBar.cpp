@@ -1,0 +1,328 @@
+#include "form/MultiRowTabBar.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabBarBase>
+#include <QStylePainter>
+
+MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent)
+{
+    // Like a Windows tab control, a click gives the bar the focus, so that the arrow keys go on from there.
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int MultiRowTabBar::addTab(const QString& text)
+{
+    m_texts.append(text);
+    const int index = m_texts.size() - 1;
+    if (m_current < 0) {
+        m_current = index;
+        emit currentChanged(index);
+    }
+    relayout();
+    updateGeometry();
+    return index;
+}
+
+int MultiRowTabBar::count() const
+{
+    return m_texts.size();
+}
+
+QString MultiRowTabBar::tabText(int index) const
+{
+    return m_texts.value(index);
+}
+
+int MultiRowTabBar::currentIndex() const
+{
+    return m_current;
+}
+
+void MultiRowTabBar::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == m_current) {
+        return;
+    }
+    m_current = index;
+    relayout();
+    emit currentChanged(index);
+}
+
+QRect MultiRowTabBar::tabRect(int index) const
+{
+    return m_rects.value(index);
+}
+
+int MultiRowTabBar::rowCount() const
+{
+    return m_rows;
+}
+
+bool MultiRowTabBar::hasHeightForWidth() const
+{
+    return true;
+}
+
+int MultiRowTabBar::heightForWidth(int w) const
+{
+    return wrap(w).size() * rowHeight();
+}
+
+QSize MultiRowTabBar::sizeHint() const
+{
+    int width = 0;
+    for (int i = 0; i < count(); ++i) {
+        width += tabSizeHint(i).width();
+    }
+    return {width, rowHeight()};
+}
+
+QSize MultiRowTabBar::minimumSizeHint() const
+{
+    // Below the widest tab a caption would have to be cut; more rows cost only height.
+    int width = 0;
+    for (int i = 0; i < count(); ++i) {
+        width = qMax(width, tabSizeHint(i).width());
+    }
+    return {width, rowHeight()};
+}
+
+void MultiRowTabBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        relayout();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void MultiRowTabBar::resizeEvent(QResizeEvent* event)
+{
+    relayout();
+    QWidget::resizeEvent(event);
+}
+
+void MultiRowTabBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionTab overlapOption;
+    overlapOption.shape = QTabBar::RoundedNorth;
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, &overlapOption, this);
+
+    QStyleOptionTabBarBase base;
+    base.initFrom(this);
+    base.shape = QTabBar::RoundedNorth;
+    base.rect = QRect(0, height() - overlap, width(), overlap);
+    for (int i = 0; i < count(); ++i) {
+        (i == m_current ? base.selectedTabRect : base.tabBarRect) |= m_rects.at(i);
+    }
+    base.tabBarRect |= base.selectedTabRect;
+    painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+
+    // The current tab last, so that it may overlap its neighbours and the base line.
+    for (int i = 0; i < count(); ++i) {
+        if (i != m_current) {
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            painter.drawControl(QStyle::CE_TabBarTab, option);
+        }
+    }
+    if (m_current >= 0) {
+        QStyleOptionTab option;
+        initStyleOption(&option, m_current);
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+    }
+}
+
+void MultiRowTabBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const int index = tabAt(event->position().toPoint());
+    if (index >= 0) {
+        setCurrentIndex(index);
+    }
+}
+
+void MultiRowTabBar::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(tabAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void MultiRowTabBar::leaveEvent(QEvent* event)
+{
+    setHovered(-1);
+    QWidget::leaveEvent(event);
+}
+
+void MultiRowTabBar::keyPressEvent(QKeyEvent* event)
+{
+    const bool rightToLeft = isRightToLeft();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCurrentIndex(m_current + (rightToLeft ? 1 : -1));
+        break;
+    case Qt::Key_Right:
+        setCurrentIndex(m_current + (rightToLeft ? -1 : 1));
+        break;
+    case Qt::Key_Home:
+        setCurrentIndex(0);
+        break;
+    case Qt::Key_End:
+        setCurrentIndex(count() - 1);
+        break;
+    default:
+        event->ignore();
+    }
+}
+
+QSize MultiRowTabBar::tabSizeHint(int index) const
+{
+    // The same sums as QTabBar, so that a tab is as wide here as there.
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.shape = QTabBar::RoundedNorth;
+    option.text = m_texts.at(index);
+    const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
+    const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
+    const QFontMetrics metrics = fontMetrics();
+    const QSize contents(metrics.size(Qt::TextShowMnemonic, option.text).width() + hspace, metrics.height() + vspace);
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
+}
+
+int MultiRowTabBar::rowHeight() const
+{
+    int height = 0;
+    for (int i = 0; i < count(); ++i) {
+        height = qMax(height, tabSizeHint(i).height());
+    }
+    return height;
+}
+
+QList<QList<int>> MultiRowTabBar::wrap(int width) const
+{
+    QList<QList<int>> rows;
+    int x = 0;
+    for (int i = 0; i < count(); ++i) {
+        const int tabWidth = tabSizeHint(i).width();
+        if (rows.isEmpty() || (x > 0 && x + tabWidth > width)) {
+            rows.append(QList<int>());
+            x = 0;
+        }
+        rows.last().append(i);
+        x += tabWidth;
+    }
+    return rows;
+}
+
+void MultiRowTabBar::relayout()
+{
+    const QList<QList<int>> rows = wrap(width());
+    const int height = rowHeight();
+    m_rects = QList<QRect>(count());
+    m_rowOf = QList<int>(count());
+    int place = 0; // top to bottom, the current tab's row left out until last
+    const auto layRow = [&](int row) {
+        const QList<int>& tabs = rows.at(row);
+        QList<int> widths;
+        int sum = 0;
+        for (int index : tabs) {
+            widths.append(tabSizeHint(index).width());
+            sum += widths.last();
+        }
+        // Several rows fill the width; a lone tab wider than the bar is cut to it.
+        const int spare = rows.size() > 1 || sum > width() ? width() - sum : 0;
+        int x = 0;
+        for (int k = 0; k < tabs.size(); ++k) {
+            const int w = widths.at(k) + spare * (k + 1) / tabs.size() - spare * k / tabs.size();
+            m_rects[tabs.at(k)] = QStyle::visualRect(layoutDirection(), rect(), QRect(x, place * height, w, height));
+            m_rowOf[tabs.at(k)] = row;
+            x += w;
+        }
+        ++place;
+    };
+    const int currentRow = m_current >= 0
+                               ? int(std::find_if(rows.begin(), rows.end(),
+                                                  [&](const QList<int>& tabs) { return tabs.contains(m_current); }) -
+                                     rows.begin())
+                               : -1;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (row != currentRow) {
+            layRow(row);
+        }
+    }
+    if (currentRow >= 0) {
+        layRow(currentRow);
+    }
+    if (rows.size() != m_rows) {
+        m_rows = rows.size();
+        updateGeometry();
+    }
+    update();
+}
+
+void MultiRowTabBar::initStyleOption(QStyleOptionTab* option, int index) const
+{
+    option->initFrom(this);
+    option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option->rect = m_rects.at(index);
+    option->shape = QTabBar::RoundedNorth;
+    option->row = 0;
+    option->tabIndex = index;
+    if (index == m_current) {
+        option->state |= QStyle::State_Selected;
+        if (hasFocus()) {
+            option->state |= QStyle::State_HasFocus;
+        }
+    }
+    if (index == m_hovered) {
+        option->state |= QStyle::State_MouseOver;
+    }
+
+    const bool first = index == 0 || m_rowOf.at(index - 1) != m_rowOf.at(index);
+    const bool last = index == count() - 1 || m_rowOf.at(index + 1) != m_rowOf.at(index);
+    option->position = first && last ? QStyleOptionTab::OnlyOneTab
+                       : first       ? QStyleOptionTab::Beginning
+                       : last        ? QStyleOptionTab::End
+                                     : QStyleOptionTab::Middle;
+    if (!first && index - 1 == m_current) {
+        option->selectedPosition = QStyleOptionTab::PreviousIsSelected;
+    } else if (!last && index + 1 == m_current) {
+        option->selectedPosition = QStyleOptionTab::NextIsSelected;
+    } else {
+        option->selectedPosition = QStyleOptionTab::NotAdjacent;
+    }
+
+    option->text = m_texts.at(index);
+    const QRect textRect = style()->subElementRect(QStyle::SE_TabBarTabText, option, this);
+    option->text = fontMetrics().elidedText(option->text, Qt::ElideRight, textRect.width(), Qt::TextShowMnemonic);
+}
+
+int MultiRowTabBar::tabAt(const QPoint& pos) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (m_rects.at(i).contains(pos)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void MultiRowTabBar::setHovered(int index)
+{
+    if (index != m_hovered) {
+        const int old = m_hovered;
+        m_hovered = index;
+        update(tabRect(old));
+        update(tabRect(index));
+    }
+}
