@@ -109,6 +109,7 @@ void TestMultiRowTabBar::tabsTileTheBarInReadingOrder()
 {
     QFETCH(int, width);
     const auto bar = makeBar(width);
+    bar->setCurrentIndex(bar->count() - 1); // the last row is at the bottom anyway
     for (int i = 0; i < bar->count(); ++i) {
         QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
         for (int j = i + 1; j < bar->count(); ++j) {
@@ -117,7 +118,7 @@ void TestMultiRowTabBar::tabsTileTheBarInReadingOrder()
         }
     }
 
-    // With the first tab current, the rows are drawn in reading order; each row is gapless from the left edge and,
+    // With the last tab current, the rows are drawn in reading order; each row is gapless from the left edge and,
     // when there are several rows, reaches the right edge.
     const QList<QList<int>> rows = drawnRows(*bar);
     int next = 0;
@@ -153,6 +154,7 @@ void TestMultiRowTabBar::currentRowIsDrawnAtTheBottom()
     QFETCH(int, width);
     QFETCH(int, index);
     const auto bar = makeBar(width);
+    bar->setCurrentIndex(bar->count() - 1);
     QList<QList<int>> readingOrder = drawnRows(*bar);
 
     bar->setCurrentIndex(index);

@@ -24,7 +24,7 @@ int MultiRowTabBar::addTab(const QString& text)
         m_current = index;
         emit currentChanged(index);
     }
-    relayout();
+    invalidateLayout();
     updateGeometry();
     return index;
 }
@@ -50,17 +50,19 @@ void MultiRowTabBar::setCurrentIndex(int index)
         return;
     }
     m_current = index;
-    relayout();
+    invalidateLayout();
     emit currentChanged(index);
 }
 
 QRect MultiRowTabBar::tabRect(int index) const
 {
+    ensureLayout();
     return m_rects.value(index);
 }
 
 int MultiRowTabBar::rowCount() const
 {
+    ensureLayout();
     return m_rows;
 }
 
@@ -96,7 +98,7 @@ QSize MultiRowTabBar::minimumSizeHint() const
 void MultiRowTabBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        relayout();
+        invalidateLayout();
         updateGeometry();
     }
     QWidget::changeEvent(event);
@@ -104,12 +106,16 @@ void MultiRowTabBar::changeEvent(QEvent* event)
 
 void MultiRowTabBar::resizeEvent(QResizeEvent* event)
 {
-    relayout();
+    if (heightForWidth(event->oldSize().width()) != heightForWidth(width())) {
+        updateGeometry();
+    }
+    invalidateLayout();
     QWidget::resizeEvent(event);
 }
 
 void MultiRowTabBar::paintEvent(QPaintEvent*)
 {
+    ensureLayout();
     QStylePainter painter(this);
     QStyleOptionTab overlapOption;
     overlapOption.shape = QTabBar::RoundedNorth;
@@ -224,8 +230,18 @@ QList<QList<int>> MultiRowTabBar::wrap(int width) const
     return rows;
 }
 
-void MultiRowTabBar::relayout()
+void MultiRowTabBar::invalidateLayout()
 {
+    m_laidOutWidth = -1;
+    update();
+}
+
+void MultiRowTabBar::ensureLayout() const
+{
+    if (m_laidOutWidth == width()) {
+        return;
+    }
+    m_laidOutWidth = width();
     const QList<QList<int>> rows = wrap(width());
     const int height = rowHeight();
     m_rects = QList<QRect>(count());
@@ -263,11 +279,7 @@ void MultiRowTabBar::relayout()
     if (currentRow >= 0) {
         layRow(currentRow);
     }
-    if (rows.size() != m_rows) {
-        m_rows = rows.size();
-        updateGeometry();
-    }
-    update();
+    m_rows = rows.size();
 }
 
 void MultiRowTabBar::initStyleOption(QStyleOptionTab* option, int index) const
@@ -309,6 +321,7 @@ void MultiRowTabBar::initStyleOption(QStyleOptionTab* option, int index) const
 
 int MultiRowTabBar::tabAt(const QPoint& pos) const
 {
+    ensureLayout();
     for (int i = 0; i < count(); ++i) {
         if (m_rects.at(i).contains(pos)) {
             return i;

@@ -51,15 +51,18 @@ private:
     QSize tabSizeHint(int index) const;
     int rowHeight() const;
     QList<QList<int>> wrap(int width) const;
-    void relayout();
+    void ensureLayout() const;
+    void invalidateLayout();
     void initStyleOption(QStyleOptionTab* option, int index) const;
     int tabAt(const QPoint& pos) const;
     void setHovered(int index);
 
     QStringList m_texts;
-    QList<QRect> m_rects;
-    QList<int> m_rowOf; // row of each tab, in reading order
-    int m_rows = 0;
+    // Laid out on demand: a hidden widget gets no resize event, yet its tabs must be where its width puts them.
+    mutable QList<QRect> m_rects;
+    mutable QList<int> m_rowOf; // row of each tab, in reading order
+    mutable int m_rows = 0;
+    mutable int m_laidOutWidth = -1;
     int m_current = -1;
     int m_hovered = -1;
 };
