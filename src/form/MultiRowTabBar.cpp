@@ -266,11 +266,12 @@ void MultiRowTabBar::ensureLayout() const
         }
         ++place;
     };
-    const int currentRow = m_current >= 0
-                               ? int(std::find_if(rows.begin(), rows.end(),
-                                                  [&](const QList<int>& tabs) { return tabs.contains(m_current); }) -
-                                     rows.begin())
-                               : -1;
+    int currentRow = -1;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).contains(m_current)) {
+            currentRow = row;
+        }
+    }
     for (int row = 0; row < rows.size(); ++row) {
         if (row != currentRow) {
             layRow(row);
@@ -288,7 +289,6 @@ void MultiRowTabBar::initStyleOption(QStyleOptionTab* option, int index) const
     option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option->rect = m_rects.at(index);
     option->shape = QTabBar::RoundedNorth;
-    option->row = 0;
     option->tabIndex = index;
     if (index == m_current) {
         option->state |= QStyle::State_Selected;
