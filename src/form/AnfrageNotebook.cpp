@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTabBar>
+#include "form/MultiRowTabBar.h"
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -46,7 +46,7 @@ bool sameControlName(QStringView a, QStringView b)
 AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pcAnfrage"));
-    m_tabBar = new QTabBar(this);
+    m_tabBar = new MultiRowTabBar(this);
     m_stack = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,7 @@ AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
     buildSheets();
     wireFields();
 
-    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+    connect(m_tabBar, &MultiRowTabBar::currentChanged, this, [this](int index) {
         m_stack->setCurrentIndex(index);
         emit currentChanged(index);
     });

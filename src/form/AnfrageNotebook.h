@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class QTabBar;
+class MultiRowTabBar;
 class QStackedWidget;
 class QTextEdit;
 class QLineEdit;
@@ -77,7 +77,7 @@ private:
     void registerField(QWidget* field);
     void wireFields();
 
-    QTabBar* m_tabBar = nullptr;
+    MultiRowTabBar* m_tabBar = nullptr;
     QStackedWidget* m_stack = nullptr;
     QTextEdit* m_richEdit = nullptr;
     QList<QWidget*> m_sheets;
