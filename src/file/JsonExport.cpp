@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -18,38 +17,49 @@ bool showsColor(const QWidget* field)
            name == QLatin1String("memHintergrundSonstigesSachverhalt");
 }
 
-QJsonObject fieldJson(const QWidget* field, FieldKind kind)
+// A JSON string with Qt's escaping.
+QByteArray quoted(const QString& text)
 {
-    QJsonObject object{
-        {QStringLiteral("name"), field->objectName()},
-        {QStringLiteral("kind"), fieldKindName(kind)},
-        {QStringLiteral("enabled"), field->isEnabled()},
-    };
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray boolean(bool value)
+{
+    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+// One field on one line, its keys in a fixed order, so that the output reads well and greps well.
+QByteArray fieldLine(const QWidget* field, FieldKind kind)
+{
+    QByteArray line =
+        "{\"name\": " + quoted(field->objectName()) + ", \"kind\": " + quoted(fieldKindName(kind)) + ", \"value\": ";
     if (kind == FieldKind::CheckBox || kind == FieldKind::RadioButton) {
-        object.insert(QStringLiteral("value"), fieldChecked(field));
+        line += boolean(fieldChecked(field));
     } else {
-        object.insert(QStringLiteral("value"), fieldText(field));
+        line += quoted(fieldText(field));
     }
+    line += ", \"enabled\": " + boolean(field->isEnabled());
     if (kind == FieldKind::Memo && showsColor(field)) {
-        object.insert(QStringLiteral("color"), static_cast<const MemoEdit*>(field)->color().name());
+        line += ", \"color\": " + quoted(static_cast<const MemoEdit*>(field)->color().name());
     }
-    return object;
+    return line + '}';
 }
 
 } // namespace
 
 QByteArray InquiryJson(const AnfrageNotebook& notebook)
 {
-    QJsonArray sheets;
+    QByteArray json = "{\n  \"sheets\": [\n";
     for (int sheet = 1; sheet < notebook.count(); ++sheet) {
-        QJsonArray fields;
+        json += "    {\n      \"name\": " + quoted(notebook.sheet(sheet)->objectName()) + ",\n      \"fields\": [\n";
+        QByteArrayList lines;
         for (const QWidget* field : notebook.sheetFields(sheet)) {
             if (const auto kind = fieldKindOf(field)) {
-                fields.append(fieldJson(field, *kind));
+                lines << "        " + fieldLine(field, *kind);
             }
         }
-        sheets.append(QJsonObject{{QStringLiteral("name"), notebook.sheet(sheet)->objectName()},
-                                  {QStringLiteral("fields"), fields}});
+        json += lines.join(",\n") + "\n      ]\n    }" + (sheet + 1 < notebook.count() ? ",\n" : "\n");
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("sheets"), sheets}}).toJson(QJsonDocument::Indented);
+    return json + "  ]\n}\n";
 }
