@@ -1,0 +1,164 @@
+#include "check/CompletenessCheck.h"
+
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/RequiredFieldLists.h"
+
+#include <QWidget>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+const QString hintergrundPrefix = QStringLiteral("5. Hintergrund: ");
+const QString dokumentePrefix = QStringLiteral("7. Dokumente: ");
+
+// The lines of the background rules, leading blanks included: two or more blanks mark a continuation line.
+const QString lineAtLeastOne = QStringLiteral("5. Hintergrund: Mindestens eines der Felder");
+const QString lineCategories =
+    QStringLiteral("          Kodierung, Zusatzentgelt, Abrechnungsbestimmungen, Gruppierung oder sonstiges ");
+const QString lineReasons1 =
+    QStringLiteral("          strittiger Sachverhalt, aktueller Rechtsstreit, schwierig zu kodierender Einzelfall,");
+const QString lineReasons2 =
+    QStringLiteral("          schwierig zu kodierender häufig auftretender Sachverhalt, oder sonstiges");
+const QString lineMustBeSet = QStringLiteral("       muss gesetzt werden.");
+const QString lineCategoryText = QStringLiteral(
+    "5. Hintergrund: Wenn Kategorie \"Sonstiges\" gesetzt, muss auch der entsprechende Text gefüllt werden.");
+const QString lineReasonText = QStringLiteral(
+    "5. Hintergrund: Wenn Sachverhalt \"Sonstiges\" gesetzt, muss auch der entsprechende Text gefüllt werden.");
+
+const char* const categoryButtons[] = {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt",
+                                       "rbHintergrundAbrechnung", "rbHintergrundGruppierung",
+                                       "rbHintergrundKategorieSonstiges"};
+const char* const reasonBoxes[] = {"cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
+                                   "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt",
+                                   "cbHintergrundSonstigesSachverhalt"};
+
+bool isChecked(const AnfrageNotebook& notebook, const char* name)
+{
+    const QWidget* field = notebook.FindControlByName(QLatin1String(name));
+    return field && fieldChecked(field);
+}
+
+bool anyChecked(const AnfrageNotebook& notebook, const auto& names)
+{
+    for (const char* name : names) {
+        if (isChecked(notebook, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only codes 0 to 32 count as blank here, so a no-break space or any other visible character fills the memo.
+bool emptyAfterTrimming(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 32) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool memoEmptyAfterTrimming(const AnfrageNotebook& notebook, const char* name)
+{
+    const QWidget* field = notebook.FindControlByName(QLatin1String(name));
+    return !field || emptyAfterTrimming(fieldText(field));
+}
+
+// Characters, not UTF-16 units: a character outside the Basic Multilingual Plane is one character.
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list, QStringList& missing, int threshold)
+{
+    for (const QString& entry : list) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            continue;
+        }
+        const QWidget* field = notebook.FindControlByName(entry.left(equals));
+        const auto kind = field ? fieldKindOf(field) : std::nullopt;
+        if (kind != FieldKind::Edit && kind != FieldKind::Memo) {
+            continue;
+        }
+        if (characterCount(fieldText(field)) <= threshold) {
+            missing.append(entry.mid(equals + 1));
+        }
+    }
+}
+
+void CheckHintergrund(const AnfrageNotebook& notebook, QStringList& missing)
+{
+    if (!anyChecked(notebook, categoryButtons)) {
+        missing << lineAtLeastOne << lineCategories << lineMustBeSet;
+    }
+    if (isChecked(notebook, "rbHintergrundKategorieSonstiges") &&
+        memoEmptyAfterTrimming(notebook, "memHintergrundSonstigesKategorie")) {
+        missing << lineCategoryText;
+    }
+    if (!anyChecked(notebook, reasonBoxes)) {
+        missing << lineAtLeastOne << lineReasons1 << lineReasons2 << lineMustBeSet;
+    }
+    if (isChecked(notebook, "cbHintergrundSonstigesSachverhalt") &&
+        memoEmptyAfterTrimming(notebook, "memHintergrundSonstigesSachverhalt")) {
+        missing << lineReasonText;
+    }
+    // The assurance's own enabled state counts, not whether a window around the notebook is disabled.
+    const QString assurance = QStringLiteral("cbHintergrundKeinStreitfall");
+    const QWidget* box = notebook.FindControlByName(assurance);
+    if (box && box->isEnabledTo(&notebook) && !fieldChecked(box)) {
+        missing << hintergrundPrefix + notebook.caption(assurance);
+    }
+}
+
+void CheckDokumente(const AnfrageNotebook& notebook, QStringList& missing)
+{
+    const bool documentsNamed =
+        !memoEmptyAfterTrimming(notebook, "memDokumente") || !memoEmptyAfterTrimming(notebook, "memDokumentePerPost");
+    if (documentsNamed && !isChecked(notebook, "cbDokumenteAnonymisiert")) {
+        missing << dokumentePrefix + notebook.caption(u"cbDokumenteAnonymisiert");
+    }
+}
+
+QString FormatMissingList(const QStringList& missing)
+{
+    QString body;
+    for (const QString& line : missing) {
+        body += crlf;
+        if (!line.startsWith(QLatin1String("  "))) {
+            body += QLatin1String("- ");
+        }
+        body += line;
+    }
+    return body;
+}
+
+QString CheckRequiredFields(const AnfrageNotebook& notebook, const RequiredFieldLists& lists)
+{
+    QStringList missing;
+    CheckRequiredList(notebook, lists.slPflichtStamm, missing, 1);
+    CheckRequiredList(notebook, lists.slPflichtFreitext, missing, 1);
+    CheckHintergrund(notebook, missing);
+    CheckDokumente(notebook, missing);
+    // The counts of sheet 6 come last, after the documents sheet; a single digit fills them.
+    CheckRequiredList(notebook, lists.slPflichtRelevanz, missing, 0);
+
+    if (missing.isEmpty()) {
+        return {};
+    }
+    const QString heading = missing.size() == 1 ? QStringLiteral("Folgendes Pflichtfeld ist nicht gefüllt:")
+                                                : QStringLiteral("Folgende Pflichtfelder sind nicht gefüllt:");
+    return heading + crlf + FormatMissingList(missing);
+}

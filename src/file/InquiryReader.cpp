@@ -1,0 +1,248 @@
+#include "file/InquiryReader.h"
+
+#include "file/InquiryFormat.h"
+#include "file/Windows1252.h"
+#include "file/XmlNodeReader.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/LumoraError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Node = XmlNodeReader::Node;
+using Kind = XmlNodeReader::Kind;
+
+// The depth of a control element: the root is 1, a panel 2.
+constexpr int ControlDepth = 3;
+
+// One value to apply. Values are collected while the file is parsed and applied only once all of it has proven
+// well-formed, so that a file the parser refuses changes no field.
+struct Value
+{
+    QWidget* field;
+    FieldKind kind;
+    QString text;
+    bool checked;
+};
+
+QString describe(const Node& node)
+{
+    switch (node.kind) {
+    case Kind::Element:
+        return QLatin1Char('<') + node.name + QLatin1Char('>');
+    case Kind::Text:
+        return QStringLiteral("#text");
+    case Kind::CData:
+        return QStringLiteral("#cdata-section");
+    case Kind::Comment:
+        return QStringLiteral("#comment");
+    case Kind::ProcessingInstruction:
+        return QStringLiteral("#processing-instruction");
+    case Kind::EntityReference:
+        return QStringLiteral("#entity-reference");
+    }
+    return {};
+}
+
+QString describe(const Node& control, const QString& fieldName)
+{
+    return QStringLiteral("<%1 %2=\"%3\">").arg(control.name, QLatin1String(InquiryFormat::NameAttribute), fieldName);
+}
+
+class InquiryReader
+{
+public:
+    InquiryReader(AnfrageNotebook& notebook, QIODevice& device) : m_notebook(notebook), m_nodes(device) {}
+
+    LoadResult read();
+
+private:
+    void ReadPanel();
+    void ReadControlElement(const Node& node);
+    void readValue(const Node& control, const QString& name, QWidget* field, FieldKind kind);
+    std::optional<QString> readText(const Node& control, const QString& fieldName);
+    std::optional<QString> readSingleText(const Node& element, const QString& fieldName);
+    void fail(const QString& message);
+
+    AnfrageNotebook& m_notebook;
+    XmlNodeReader m_nodes;
+    std::vector<Value> m_values;
+    std::optional<QString> m_failure; // the element error that ends the reading after the values before it
+};
+
+LoadResult InquiryReader::read()
+{
+    Node root;
+    do {
+        if (!m_nodes.nextChild(root, false)) {
+            throw LumoraError(m_nodes.errorMessage());
+        }
+    } while (root.kind != Kind::Element);
+
+    const bool ours =
+        root.name == QLatin1String(InquiryFormat::Root) &&
+        root.attributes.value(QLatin1String(InquiryFormat::VersionAttribute)) == QLatin1String(InquiryFormat::Version);
+    if (ours) {
+        Node child;
+        while (m_nodes.nextChild(child, false)) {
+            // A child without children of its own (an empty panel, a comment) gives nothing to read.
+            if (child.kind == Kind::Element) {
+                ReadPanel();
+            }
+        }
+    }
+    m_nodes.readToEnd();
+    if (m_nodes.hasError()) {
+        throw LumoraError(m_nodes.errorMessage());
+    }
+    if (!ours) {
+        return {LoadResult::Outcome::ForeignFormat, QString::fromUtf8(InquiryFormat::ForeignFormatMessage)};
+    }
+
+    for (const Value& value : m_values) {
+        if (value.kind == FieldKind::CheckBox || value.kind == FieldKind::RadioButton) {
+            setFieldChecked(value.field, value.checked);
+        } else {
+            setFieldText(value.field, value.text);
+        }
+    }
+    if (m_failure) {
+        throw LumoraError(*m_failure);
+    }
+    return {LoadResult::Outcome::Read, {}};
+}
+
+// Every child of a panel is a control element, whatever the panel and the element are called.
+void InquiryReader::ReadPanel()
+{
+    Node node;
+    while (m_nodes.nextChild(node, false)) {
+        ReadControlElement(node);
+    }
+}
+
+void InquiryReader::ReadControlElement(const Node& node)
+{
+    const QLatin1String nameAttribute(InquiryFormat::NameAttribute);
+    if (m_failure) {
+        // The reading has ended; the rest is only parsed.
+    } else if (node.kind != Kind::Element || !node.attributes.hasAttribute(nameAttribute)) {
+        fail(QStringLiteral("Linie %1: Dem Knoten %2 fehlt das Attribut \"%3\".")
+                 .arg(node.line)
+                 .arg(describe(node), nameAttribute));
+    } else {
+        const QString name = node.attributes.value(nameAttribute).toString();
+        QWidget* field = m_notebook.FindControlByName(name);
+        // A name of no field (a sheet's, the notebook's, none at all) is passed over.
+        if (const std::optional<FieldKind> kind = fieldKindOf(field)) {
+            readValue(node, name, field, *kind);
+        }
+    }
+    if (node.kind == Kind::Element) {
+        m_nodes.skipElement(ControlDepth);
+    }
+}
+
+void InquiryReader::readValue(const Node& control, const QString& name, QWidget* field, FieldKind kind)
+{
+    const QLatin1String valueAttribute(InquiryFormat::ValueAttribute);
+    switch (kind) {
+    case FieldKind::Edit:
+    case FieldKind::Memo:
+        if (auto text = readText(control, name)) {
+            m_values.push_back({field, kind, foldToWindows1252(*text), false});
+        }
+        break;
+    case FieldKind::CheckBox:
+    case FieldKind::RadioButton:
+        m_values.push_back(
+            {field, kind, {}, control.attributes.value(valueAttribute) == QLatin1String(InquiryFormat::Checked)});
+        break;
+    case FieldKind::ComboBox:
+        if (control.attributes.hasAttribute(valueAttribute)) {
+            m_values.push_back(
+                {field, kind, foldToWindows1252(control.attributes.value(valueAttribute).toString()), false});
+        } else {
+            fail(QStringLiteral("Linie %1: Dem Element %2 fehlt das Attribut \"%3\".")
+                     .arg(control.line)
+                     .arg(describe(control, name), valueAttribute));
+        }
+        break;
+    }
+}
+
+// The text of the control element's first child: a text itself, or an element holding no node or one text.
+std::optional<QString> InquiryReader::readText(const Node& control, const QString& fieldName)
+{
+    Node first;
+    if (!m_nodes.nextChild(first, true)) {
+        fail(QStringLiteral("Linie %1: Das Element %2 hat keinen Kindknoten.")
+                 .arg(control.line)
+                 .arg(describe(control, fieldName)));
+        return std::nullopt;
+    }
+    switch (first.kind) {
+    case Kind::Text:
+    case Kind::CData:
+        return first.text;
+    case Kind::Element:
+        return readSingleText(first, fieldName);
+    default:
+        fail(QStringLiteral("Linie %1: Der Knoten %2 für das Feld %3 ist kein Text.")
+                 .arg(first.line)
+                 .arg(describe(first), fieldName));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> InquiryReader::readSingleText(const Node& element, const QString& fieldName)
+{
+    Node inner;
+    if (!m_nodes.nextChild(inner, true)) {
+        return QString();
+    }
+    Node more;
+    if ((inner.kind == Kind::Text || inner.kind == Kind::CData) && !m_nodes.nextChild(more, false)) {
+        return inner.text;
+    }
+    fail(QStringLiteral("Linie %1: Das Element %2 für das Feld %3 enthält nicht genau einen Textknoten.")
+             .arg(element.line)
+             .arg(describe(element), fieldName));
+    return std::nullopt;
+}
+
+void InquiryReader::fail(const QString& message)
+{
+    m_failure = message;
+}
+
+} // namespace
+
+LoadResult LoadInquiry(AnfrageNotebook& notebook, QIODevice& device)
+{
+    return InquiryReader(notebook, device).read();
+}
+
+LoadResult LoadInquiryFile(AnfrageNotebook& notebook, const QString& fileName)
+{
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    // A pipe or a device file could block or never end; an inquiry is a regular file.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        throw LumoraError(
+            QStringLiteral("Die Datei %1 kann nicht gelesen werden:\nkeine gewöhnliche Datei").arg(shownName));
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw LumoraError(
+            QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(shownName, file.errorString()));
+    }
+    return LoadInquiry(notebook, file);
+}

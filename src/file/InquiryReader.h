@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class AnfrageNotebook;
+class QIODevice;
+
+// What reading a file came to, when it did not end with an error.
+struct LoadResult
+{
+    enum class Outcome {
+        Read,          // the file's values are in the fields
+        ForeignFormat, // no inquiry of ours: no field changed, message says so and is for the user
+    };
+    Outcome outcome = Outcome::Read;
+    QString message;
+};
+
+// Reads an inquiry file into the notebook's fields (Open resets them first). Values are applied one after another
+// in document order through the fields' own operations, so the rules of sheet 5 fire as they would on clicks;
+// texts are folded to Windows-1252. Fields the file does not name keep their values.
+//
+// Throws LumoraError when the file cannot be read or is not well-formed XML (no field has changed then; the
+// message is the parser's description, "Linie: N" and the start of the source line), and when an element cannot be
+// read (the elements before it are applied, the rest not). Shows nothing itself.
+LoadResult LoadInquiryFile(AnfrageNotebook& notebook, const QString& fileName);
+
+// The same from an open device, which must be readable and should be seekable (for the source line of a parse
+// error). LoadInquiryFile reads through it.
+LoadResult LoadInquiry(AnfrageNotebook& notebook, QIODevice& device);

@@ -1,0 +1,206 @@
+#include "file/InquiryWriter.h"
+
+#include "file/InquiryFormat.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/LumoraError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+// Where a text goes decides which characters need a reference: a memo keeps its CR LF line breaks as they are, so
+// that its further lines start at the left margin; any other line break, and in an attribute also a tab, is
+// written as a character reference, since the reader would otherwise turn it into LF or a blank.
+enum class Context { Memo, Text, Attribute };
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.append(char(c));
+    } else if (c < 0x800) {
+        out.append(char(0xC0 | (c >> 6)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(char(0xE0 | (c >> 12)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (c >> 18)));
+        out.append(char(0x80 | ((c >> 12) & 0x3F)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    }
+}
+
+void appendEscaped(QByteArray& out, QStringView text, Context context)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = text[i].unicode();
+        switch (c) {
+        case '&':
+            out.append("&amp;");
+            continue;
+        case '<':
+            out.append("&lt;");
+            continue;
+        case '>':
+            out.append("&gt;");
+            continue;
+        case '"':
+            out.append(context == Context::Attribute ? "&quot;" : "\"");
+            continue;
+        case '\t':
+            out.append(context == Context::Attribute ? "&#9;" : "\t");
+            continue;
+        case '\n':
+            out.append("&#10;");
+            continue;
+        case '\r':
+            if (context == Context::Memo && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
+                out.append("\r\n");
+                ++i;
+            } else {
+                out.append("&#13;");
+            }
+            continue;
+        default:
+            break;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        }
+        if (isXmlChar(c)) {
+            appendUtf8(out, c);
+        } else {
+            out.append('?');
+        }
+    }
+}
+
+void appendIndent(QByteArray& out, int level)
+{
+    out.append(2 * level, ' ');
+}
+
+void appendStartTag(QByteArray& out, int level, const char* element, const QString& name)
+{
+    appendIndent(out, level);
+    out.append('<').append(element).append(' ').append(InquiryFormat::NameAttribute).append("=\"");
+    appendEscaped(out, name, Context::Attribute);
+    out.append("\">\r\n");
+}
+
+void appendEndTag(QByteArray& out, int level, const char* element)
+{
+    appendIndent(out, level);
+    out.append("</").append(element).append(">\r\n");
+}
+
+// A field that holds a text: the element with one Text element, written in one piece.
+void appendTextField(QByteArray& out, const QByteArray& element, const QString& name, const QString& text,
+                     Context context)
+{
+    appendStartTag(out, 2, element.constData(), name);
+    appendIndent(out, 3);
+    out.append('<').append(InquiryFormat::Text).append('>');
+    appendEscaped(out, text, context);
+    out.append("</").append(InquiryFormat::Text).append(">\r\n");
+    appendEndTag(out, 2, element.constData());
+}
+
+// A field that holds its value in an attribute: one empty-element tag.
+void appendValueField(QByteArray& out, const QByteArray& element, const QString& name, const QString& value)
+{
+    appendIndent(out, 2);
+    out.append('<').append(element).append(' ').append(InquiryFormat::NameAttribute).append("=\"");
+    appendEscaped(out, name, Context::Attribute);
+    out.append("\" ").append(InquiryFormat::ValueAttribute).append("=\"");
+    appendEscaped(out, value, Context::Attribute);
+    out.append("\"/>\r\n");
+}
+
+void WriteSheet(QByteArray& out, const AnfrageNotebook& notebook, int sheet)
+{
+    appendStartTag(out, 1, InquiryFormat::Panel, notebook.sheet(sheet)->objectName());
+    for (const QWidget* field : notebook.sheetFields(sheet)) {
+        const auto kind = fieldKindOf(field);
+        if (!kind) {
+            continue;
+        }
+        const QByteArray element = fieldKindName(*kind).toLatin1();
+        const QString name = field->objectName();
+        switch (*kind) {
+        case FieldKind::Edit:
+            appendTextField(out, element, name, fieldText(field), Context::Text);
+            break;
+        case FieldKind::Memo:
+            appendTextField(out, element, name, fieldText(field), Context::Memo);
+            break;
+        case FieldKind::ComboBox:
+            appendValueField(out, element, name, fieldText(field));
+            break;
+        case FieldKind::CheckBox:
+        case FieldKind::RadioButton:
+            appendValueField(out, element, name,
+                             QLatin1String(fieldChecked(field) ? InquiryFormat::Checked : InquiryFormat::Unchecked));
+            break;
+        }
+    }
+    appendEndTag(out, 1, InquiryFormat::Panel);
+}
+
+QString saveFailed(const QString& fileName, const QString& reason)
+{
+    return QCoreApplication::translate("InquiryWriter", "Die Datei %1 kann nicht gespeichert werden:\n%2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+} // namespace
+
+QByteArray InquiryXml(const AnfrageNotebook& notebook)
+{
+    QByteArray out;
+    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    out.append('<').append(InquiryFormat::Root);
+    out.append(' ').append(InquiryFormat::XmlnsAttribute).append("=\"").append(InquiryFormat::Namespace).append('"');
+    out.append(' ').append(InquiryFormat::VersionAttribute).append("=\"").append(InquiryFormat::Version);
+    out.append("\">\r\n");
+    for (int sheet = 1; sheet < notebook.count(); ++sheet) {
+        WriteSheet(out, notebook, sheet);
+    }
+    out.append("</").append(InquiryFormat::Root).append(">\r\n");
+    return out;
+}
+
+void SaveInquiryFile(const AnfrageNotebook& notebook, const QString& fileName)
+{
+    const QByteArray bytes = InquiryXml(notebook);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw LumoraError(saveFailed(fileName, file.errorString()));
+    }
+    // On a full disk write() may return a short count without an error; writing the rest brings the error out.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw LumoraError(saveFailed(fileName, reason));
+        }
+        written += n;
+    }
+    if (!file.commit()) {
+        throw LumoraError(saveFailed(fileName, file.errorString()));
+    }
+}

@@ -1,0 +1,65 @@
+#include "file/JsonExport.h"
+
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// The memos whose colour the rules of sheet 5 set.
+bool showsColor(const QWidget* field)
+{
+    const QString name = field->objectName();
+    return name == QLatin1String("memHintergrundSonstigesKategorie") ||
+           name == QLatin1String("memHintergrundSonstigesSachverhalt");
+}
+
+// A JSON string with Qt's escaping.
+QByteArray quoted(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray boolean(bool value)
+{
+    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+// One field on one line, its keys in a fixed order, so that the output reads well and greps well.
+QByteArray fieldLine(const QWidget* field, FieldKind kind)
+{
+    QByteArray line =
+        "{\"name\": " + quoted(field->objectName()) + ", \"kind\": " + quoted(fieldKindName(kind)) + ", \"value\": ";
+    if (kind == FieldKind::CheckBox || kind == FieldKind::RadioButton) {
+        line += boolean(fieldChecked(field));
+    } else {
+        line += quoted(fieldText(field));
+    }
+    line += ", \"enabled\": " + boolean(field->isEnabled());
+    if (kind == FieldKind::Memo && showsColor(field)) {
+        line += ", \"color\": " + quoted(static_cast<const MemoEdit*>(field)->color().name());
+    }
+    return line + '}';
+}
+
+} // namespace
+
+QByteArray InquiryJson(const AnfrageNotebook& notebook)
+{
+    QByteArray json = "{\n  \"sheets\": [\n";
+    for (int sheet = 1; sheet < notebook.count(); ++sheet) {
+        json += "    {\n      \"name\": " + quoted(notebook.sheet(sheet)->objectName()) + ",\n      \"fields\": [\n";
+        QByteArrayList lines;
+        for (const QWidget* field : notebook.sheetFields(sheet)) {
+            if (const auto kind = fieldKindOf(field)) {
+                lines << "        " + fieldLine(field, *kind);
+            }
+        }
+        json += lines.join(",\n") + "\n      ]\n    }" + (sheet + 1 < notebook.count() ? ",\n" : "\n");
+    }
+    return json + "  ]\n}\n";
+}

@@ -1,0 +1,23 @@
+#include "file/InquiryWriter.h"
+#include "form/AnfrageNotebook.h"
+#include "form/LumoraError.h"
+#include "tool/ToolCommand.h"
+
+// Opens IN and saves it as OUT in the program's own layout. Nothing is written unless IN was read completely.
+int runNormalize(const QStringList& arguments)
+{
+    if (arguments.size() != 2) {
+        throw UsageError(QStringLiteral("normalize erwartet eine Eingabe- und eine Ausgabedatei."));
+    }
+    AnfrageNotebook notebook;
+    if (const int status = openInquiry(notebook, arguments[0]); status != ExitDone) {
+        return status;
+    }
+    try {
+        SaveInquiryFile(notebook, arguments[1]);
+    } catch (const LumoraError& error) {
+        printError(error.message());
+        return ExitFailed;
+    }
+    return ExitDone;
+}

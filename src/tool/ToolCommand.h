@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class AnfrageNotebook;
+class QByteArray;
+
+// What lumora-tool's commands share: exit statuses, the way they open an inquiry, and their output.
+
+enum ToolExit : int {
+    ExitDone = 0,
+    ExitFindings = 1, // check: empty mandatory fields; any command: a file of a foreign format
+    ExitFailed = 2,   // a file could not be read or written
+    ExitUsage = 64,
+};
+
+// Wrong arguments for a command; main prints the message and the usage, and exits with ExitUsage.
+class UsageError : public std::runtime_error
+{
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// One subcommand: "json", its arguments for the usage text, one line on what it does, and the function that runs
+// it with the arguments after its name. A command throws UsageError for wrong arguments and returns its exit status.
+struct ToolCommand
+{
+    const char* name;
+    const char* arguments;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+// Opens an inquiry the way the window's Open does: reset all fields, then read the file. The reader's messages go
+// to stderr as they stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
+int openInquiry(AnfrageNotebook& notebook, const QString& fileName);
+
+// stdout and stderr; text as UTF-8, a message with a line break after it.
+void writeOut(const QByteArray& bytes);
+void printError(const QString& message);
+
+int runJson(const QStringList& arguments);
+int runNormalize(const QStringList& arguments);

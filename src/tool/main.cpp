@@ -1,0 +1,75 @@
+// lumora-tool: looks into inquiry files without the window, with the same library as the window.
+
+#include "tool/ToolCommand.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// To add a command: a run function (in its own file beside this one, declared in ToolCommand.h) and a line here.
+constexpr ToolCommand commands[] = {
+    {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", runJson},
+    {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", runNormalize},
+};
+
+QString usage()
+{
+    QString text = QStringLiteral("Aufruf: lumora-tool BEFEHL ARGUMENTE...\n\nBefehle:\n");
+    for (const ToolCommand& command : commands) {
+        const QString synopsis =
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(command.name), QString::fromUtf8(command.arguments));
+        text += QStringLiteral("  %1  %2\n").arg(synopsis, -24).arg(QString::fromUtf8(command.summary));
+    }
+    text += QStringLiteral("\nExit-Status: 0 erledigt, 1 Befund (Pflichtfelder leer, fremdes Dateiformat),\n"
+                           "2 Datei nicht lesbar oder nicht schreibbar, 64 falscher Aufruf.");
+    return text;
+}
+
+int usageError(const QString& message)
+{
+    printError(QStringLiteral("lumora-tool: %1\n\n%2").arg(message, usage()));
+    return ExitUsage;
+}
+
+// Qt's notes about the platform (fonts, runtime folder) are no business of the tool's user: stderr carries the
+// tool's own messages only, so that scripts can take them as they are.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        printError(message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qInstallMessageHandler(quietQtMessages);
+    QApplication app(argc, argv);
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        return usageError(QStringLiteral("kein Befehl angegeben."));
+    }
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        writeOut(usage().toUtf8() + '\n');
+        return ExitDone;
+    }
+    const auto command = std::find_if(std::begin(commands), std::end(commands),
+                                      [&name](const ToolCommand& c) { return name == QLatin1String(c.name); });
+    if (command == std::end(commands)) {
+        return usageError(QStringLiteral("unbekannter Befehl \"%1\".").arg(name));
+    }
+    try {
+        return command->run(arguments);
+    } catch (const UsageError& error) {
+        return usageError(error.message());
+    }
+}

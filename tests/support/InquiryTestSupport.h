@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class AnfrageNotebook;
+
+// Helpers for the tests of inquiry files.
+
+// A fixed, fully filled inquiry: umlauts, "ß", "&", "<", double quotes in the combo box, memos with an empty line
+// and a trailing line break, and the states of sheet 5 that only a hand-made file gives (both "schwierig" boxes
+// checked, the assurance checked while a dispute is declared, text in the disabled category memo).
+void fillFullInquiry(AnfrageNotebook& notebook);
+
+// What differs from a freshly reset notebook, field by field in enumeration order: "name=value" (check boxes and
+// radio buttons as "Ja"/"Nein"), "name:disabled" or "name:enabled", and "name:#rrggbb" for a memo's background.
+QStringList changedFields(const AnfrageNotebook& notebook);
+
+// Every field with its value, enabled state and memo background, for comparing two notebooks.
+QStringList fieldStates(const AnfrageNotebook& notebook);
+
+#ifdef LUMORA_FIXTURES
+#include <QFile>
+
+// A file below tests/fixtures (the folder is known to the test executables only, hence inline).
+inline QString fixturePath(const QString& relativePath)
+{
+    return QStringLiteral(LUMORA_FIXTURES "/") + relativePath;
+}
+
+inline QByteArray readFixture(const QString& relativePath)
+{
+    QFile file(fixturePath(relativePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("fixture %s: %s", qPrintable(relativePath), qPrintable(file.errorString()));
+    }
+    return file.readAll();
+}
+#endif

@@ -1,0 +1,378 @@
+#include "InquiryTestSupport.h"
+
+#include "file/InquiryFormat.h"
+#include "file/InquiryReader.h"
+#include "file/Windows1252.h"
+#include "form/AnfrageNotebook.h"
+#include "form/LumoraError.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestInquiryReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readerCases_data();
+    void readerCases();
+    void filesThatCannotBeRead_data();
+    void filesThatCannotBeRead();
+    void deeplyNestedElements_data();
+    void deeplyNestedElements();
+    void fileOf100MegabytesCutOff();
+    void findControlByName_data();
+    void findControlByName();
+    void windows1252Folding_data();
+    void windows1252Folding();
+
+private:
+    // Resets, reads, and reports "read", "foreign" or "error" with the message and the fields changed.
+    static void load(const QString& path, QString& outcome, QString& message, QStringList& changes);
+};
+
+void TestInquiryReader::load(const QString& path, QString& outcome, QString& message, QStringList& changes)
+{
+    AnfrageNotebook notebook;
+    notebook.ResetFields();
+    try {
+        const LoadResult result = LoadInquiryFile(notebook, path);
+        outcome = result.outcome == LoadResult::Outcome::Read ? QStringLiteral("read") : QStringLiteral("foreign");
+        message = result.message;
+    } catch (const LumoraError& error) {
+        outcome = QStringLiteral("error");
+        message = error.message();
+    }
+    changes = changedFields(notebook);
+}
+
+void TestInquiryReader::readerCases_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("changes");
+
+    const QString foreign = QString::fromUtf8(InquiryFormat::ForeignFormatMessage);
+    const QStringList berlin{QStringLiteral("edStammOrt=Berlin")};
+    const auto row = [](const char* fixture) -> QTestData& {
+        return QTest::newRow(fixture) << QString::fromLatin1(fixture);
+    };
+
+    // The root
+    row("root-without-namespace.xml") << "read"
+                                      << "" << berlin;
+    row("root-other-namespace.xml") << "read"
+                                    << "" << berlin;
+    row("root-wrong-name.xml") << "foreign" << foreign << QStringList();
+    row("root-version-1.1.xml") << "foreign" << foreign << QStringList();
+    row("root-version-1.00.xml") << "foreign" << foreign << QStringList();
+    row("root-without-version.xml") << "foreign" << foreign << QStringList();
+    row("root-prefixed.xml") << "foreign" << foreign << QStringList();
+    row("root-html.xml") << "foreign" << foreign << QStringList();
+    row("byte-order-mark.xml") << "read"
+                               << "" << berlin;
+    row("latin1-declared.xml") << "read"
+                               << "" << QStringList{"edStammOrt=Köln"};
+
+    // Panels and names
+    row("panels-renamed.xml") << "read"
+                              << ""
+                              << QStringList{"cmbStammAnrede=Herr", "edStammOrt=Berlin", "memLoesungsansatz=Lösung",
+                                             "edRelevanzAnzahlKliniken=7"};
+    row("panels-merged.xml") << "read"
+                             << ""
+                             << QStringList{"edStammOrt=Berlin", "memProblembeschreibung=Problem",
+                                            "edRelevanzAnzahlDiesesJahr=3", "cbDokumenteAnonymisiert=Ja"};
+    row("name-in-capitals.xml") << "read"
+                                << "" << QStringList{"edStammOrt=Berlin", "cbDokumenteAnonymisiert=Ja"};
+    row("names-of-no-field.xml") << "read"
+                                 << "" << QStringList();
+    row("field-named-twice.xml") << "read"
+                                 << "" << QStringList{"edStammOrt=Potsdam"};
+    row("comment-under-root.xml") << "read"
+                                  << "" << berlin;
+
+    // Values and the rules of sheet 5
+    row("checkbox-values.xml") << "read"
+                               << "" << QStringList{"cbDokumenteAnonymisiert=Ja"};
+    row("radio-buttons-in-turn.xml") << "read"
+                                     << "" << QStringList{"rbHintergrundGruppierung=Ja"};
+    row("category-sonstiges.xml") << "read"
+                                  << ""
+                                  << QStringList{"memHintergrundSonstigesKategorie=Eigene Kategorie",
+                                                 "memHintergrundSonstigesKategorie:enabled",
+                                                 "memHintergrundSonstigesKategorie:#ffffff",
+                                                 "rbHintergrundKategorieSonstiges=Ja"};
+    row("reason-sonstiges.xml") << "read"
+                                << ""
+                                << QStringList{"cbHintergrundSonstigesSachverhalt=Ja",
+                                               "memHintergrundSonstigesSachverhalt:enabled",
+                                               "memHintergrundSonstigesSachverhalt:#ffffff"};
+    row("both-difficult-boxes.xml") << "read"
+                                    << ""
+                                    << QStringList{"cbHintergrundEinzelfall=Ja", "cbHintergrundEinzelfall:disabled",
+                                                   "cbHintergrundHaeufigerSachverhalt=Ja",
+                                                   "cbHintergrundHaeufigerSachverhalt:disabled"};
+    row("dispute-then-assurance.xml") << "read"
+                                      << ""
+                                      << QStringList{"cbHintergrundStrittigerSachverhalt=Ja",
+                                                     "cbHintergrundKeinStreitfall=Ja",
+                                                     "cbHintergrundKeinStreitfall:disabled"};
+    row("assurance-then-dispute.xml") << "read"
+                                      << ""
+                                      << QStringList{"cbHintergrundAktuellerRechtsstreit=Ja",
+                                                     "cbHintergrundKeinStreitfall:disabled"};
+
+    // Texts
+    row("cdata.xml") << "read"
+                     << "" << QStringList{"edStammOrt=a < b & c", "memDokumente=  Zeile 1\r\nZeile 2  "};
+    row("whitespace-only-text.xml") << "read"
+                                    << "" << QStringList{"edStammOrt=  Berlin  "};
+    row("no-break-space-only.xml") << "read"
+                                   << "" << QStringList{"edStammTitel=\u00a0"};
+    row("memo-line-breaks.xml") << "read"
+                                << "" << QStringList{"memDokumente=eins\r\nzwei\r\ndrei\r\nvier\r\nfünf\r\n"};
+    row("text-without-text-element.xml") << "read"
+                                         << "" << QStringList{"edStammOrt=Berlin", "memDokumente=Arztbrief"};
+    row("outside-windows-1252.xml") << "read"
+                                    << "" << QStringList{"cmbStammAnrede=?", "edStammOrt=Köln ? Bonn ? € Œ"};
+    row("internal-entity.xml") << "read"
+                               << "" << QStringList{"edStammOrt=Berlin-Mitte & A"};
+    // External entities and document types are never loaded: only the file given is read.
+    row("external-entity.xml") << "read"
+                               << "" << QStringList{"edStammPLZ=10115"};
+    row("external-dtd.xml") << "read"
+                            << "" << QStringList{"edStammPLZ=10115"};
+
+    // Elements that end the reading; what stands before them is applied
+    row("comment-in-panel.xml") << "error"
+                                << "Linie 5: Dem Knoten #comment fehlt das Attribut \"name\"." << berlin;
+    row("element-without-name.xml") << "error"
+                                    << "Linie 5: Dem Knoten <Edit> fehlt das Attribut \"name\"." << berlin;
+    row("text-holding-element.xml")
+        << "error"
+        << "Linie 5: Das Element <Text> für das Feld edStammPLZ enthält nicht genau einen Textknoten." << berlin;
+    row("text-two-nodes.xml") << "error"
+                              << "Linie 4: Das Element <Text> für das Feld edStammOrt enthält nicht genau einen "
+                                 "Textknoten."
+                              << QStringList();
+    row("combobox-without-value.xml") << "error"
+                                      << "Linie 5: Dem Element <ComboBox name=\"cmbStammAnrede\"> fehlt das Attribut "
+                                         "\"value\"."
+                                      << berlin;
+    row("checkbox-element-for-edit.xml") << "error"
+                                         << "Linie 5: Das Element <CheckBox name=\"edStammOrt\"> hat keinen Kindknoten."
+                                         << QStringList{"cbDokumenteAnonymisiert=Ja"};
+
+    // Files the parser refuses: nothing is taken
+    row("empty.xml") << "error"
+                     << "Premature end of document.\nLinie: 1\n"
+                     << QStringList();
+    row("cut-off.xml") << "error"
+                       << "Premature end of document.\nLinie: 7\n    <ComboBox name=\"cmbStammAnrede\" valu"
+                       << QStringList();
+    row("invalid-utf8.xml") << "error"
+                            << "Encountered incorrectly encoded content.\nLinie: 4\n"
+                               "    <Edit name=\"edStammOrt\"><Text>K\ufffdln</"
+                            << QStringList();
+    row("binary.png") << "error"
+                      << "Encountered incorrectly encoded content.\nLinie: 1\n\ufffdPNG" << QStringList();
+    row("tag-mismatch.xml") << "error"
+                            << "Opening and ending tag mismatch.\nLinie: 4\n"
+                               "    <Edit name=\"edStammOrt\"><Text>Berlin"
+                            << QStringList();
+    row("entity-bomb.xml") << "error"
+                           << "Entity expands to more characters than the entity expansion limit.\nLinie: 15\n"
+                              "    <Edit name=\"edStammFax\"><Text>&h;</T"
+                           << QStringList();
+    row("undeclared-entity.xml") << "error"
+                                 << "Entity 'ouml' not declared.\nLinie: 4\n"
+                                    "    <Edit name=\"edStammOrt\"><Text>&ouml;"
+                                 << QStringList();
+    row("error-after-foreign-root.xml") << "error"
+                                        << "Opening and ending tag mismatch.\nLinie: 3\n</html>" << QStringList();
+}
+
+void TestInquiryReader::readerCases()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    QFETCH(QStringList, changes);
+
+    QString gotOutcome;
+    QString gotMessage;
+    QStringList gotChanges;
+    load(fixturePath(QStringLiteral("inquiry/reader/") + fixture), gotOutcome, gotMessage, gotChanges);
+    QCOMPARE(gotOutcome, outcome);
+    QCOMPARE(gotMessage, message);
+    QCOMPARE(gotChanges, changes);
+}
+
+void TestInquiryReader::filesThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "fehlt.xml"
+                                  << "No such file or directory";
+    QTest::newRow("folder") << "ordner.xml"
+                            << "file to open is a directory";
+    QTest::newRow("pipe") << "pipe.xml"
+                          << "keine gewöhnliche Datei";
+}
+
+void TestInquiryReader::filesThatCannotBeRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner.xml")));
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.xml"))).constData(), 0600), 0);
+
+    const QString path = dir.filePath(name);
+    QString outcome;
+    QString message;
+    QStringList changes;
+    load(path, outcome, message, changes);
+    QCOMPARE(outcome, QStringLiteral("error"));
+    QCOMPARE(message, QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(path, reason));
+    QCOMPARE(changes, QStringList());
+}
+
+void TestInquiryReader::deeplyNestedElements_data()
+{
+    constexpr int depth = 200000;
+    const QByteArray open = QByteArray("<a>").repeated(depth);
+    const QByteArray close = QByteArray("</a>").repeated(depth);
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<ANFRAGE version=\"1.0\">\n";
+
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("inside a Text element")
+        << head + "<panel><Edit name=\"edStammOrt\"><Text>" + open + close + "</Text></Edit></panel>\n</ANFRAGE>\n"
+        << "Linie 3: Das Element <Text> für das Feld edStammOrt enthält nicht genau einen Textknoten.";
+    QTest::newRow("inside a panel") << head + "<panel>" + open + close + "</panel>\n</ANFRAGE>\n"
+                                    << "Linie 3: Dem Knoten <a> fehlt das Attribut \"name\".";
+    QTest::newRow("never closed") << head + open
+                                  << "Premature end of document.\nLinie: 3\n<a><a><a><a><a><a><a><a><a><a><a><a><a><";
+}
+
+void TestInquiryReader::deeplyNestedElements()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tief.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    QString outcome;
+    QString gotMessage;
+    QStringList changes;
+    load(path, outcome, gotMessage, changes);
+    QCOMPARE(outcome, QStringLiteral("error"));
+    QCOMPARE(gotMessage, message);
+    QCOMPARE(changes, QStringList());
+}
+
+void TestInquiryReader::fileOf100MegabytesCutOff()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gross.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ANFRAGE version=\"1.0\">\r\n<panel>\r\n"
+               "<Memo name=\"memDokumente\"><Text>");
+    const QByteArray line = QByteArray("Zeile für Zeile, ein Memo von hundert Megabyte, das mitten im Text aufhört.")
+                                .leftJustified(98, '.') +
+                            "\r\n";
+    const int lines = 100 * 1024 * 1024 / line.size();
+    for (int i = 0; i < lines; ++i) {
+        file.write(line);
+    }
+    file.close();
+
+    QString outcome;
+    QString message;
+    QStringList changes;
+    load(path, outcome, message, changes);
+    QCOMPARE(outcome, QStringLiteral("error"));
+    QCOMPARE(message, QStringLiteral("Premature end of document.\nLinie: %1\n").arg(lines + 4));
+    QCOMPARE(changes, QStringList());
+}
+
+void TestInquiryReader::findControlByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("field") << "edStammOrt"
+                           << "edStammOrt";
+    QTest::newRow("capitals") << "EDSTAMMORT"
+                              << "edStammOrt";
+    QTest::newRow("small letters") << "cbdokumenteanonymisiert"
+                                   << "cbDokumenteAnonymisiert";
+    QTest::newRow("notebook") << "PCANFRAGE"
+                              << "pcAnfrage";
+    QTest::newRow("sheet") << "tsStamm"
+                           << "tsStamm";
+    QTest::newRow("instructions view") << "richedit1"
+                                       << "RichEdit1";
+    QTest::newRow("label") << "lblStammOrt"
+                           << "";
+    QTest::newRow("empty name") << ""
+                                << "";
+    QTest::newRow("blank behind") << "edStammOrt "
+                                  << "";
+    QTest::newRow("one letter more") << "edStammOrte"
+                                     << "";
+    QTest::newRow("umlaut is no A to Z letter") << "memLösungsansatz"
+                                                << "";
+    QTest::newRow("widget inside a field") << "qt_scrollarea_viewport"
+                                           << "";
+}
+
+void TestInquiryReader::findControlByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    AnfrageNotebook notebook;
+    const QWidget* control = notebook.FindControlByName(name);
+    QCOMPARE(control ? control->objectName() : QString(), found);
+}
+
+void TestInquiryReader::windows1252Folding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("ASCII") << "Anfrage 1.0"
+                           << "Anfrage 1.0";
+    QTest::newRow("upper half of Latin-1") << "äöüß ÄÖÜ ©°±µ¿ÿ\u00a0"
+                                           << "äöüß ÄÖÜ ©°±µ¿ÿ\u00a0";
+    QTest::newRow("what Windows-1252 puts at 0x80 to 0x9F") << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"
+                                                            << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
+    QTest::newRow("C1 controls it maps as they are") << "\u0081\u008d\u008f\u0090\u009d"
+                                                     << "\u0081\u008d\u008f\u0090\u009d";
+    QTest::newRow("C1 controls it has no byte for") << "\u0080\u0085\u009f"
+                                                    << "???";
+    QTest::newRow("arrow and Greek") << "→Ω"
+                                     << "??";
+    QTest::newRow("emoji is one character") << "a😀b"
+                                            << "a?b";
+    QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) << "?";
+}
+
+void TestInquiryReader::windows1252Folding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(foldToWindows1252(text), folded);
+}
+
+QTEST_MAIN(TestInquiryReader)
+#include "tst_inquiryreader.moc"

@@ -1,0 +1,188 @@
+#include "InquiryTestSupport.h"
+
+#include "file/InquiryReader.h"
+#include "file/InquiryWriter.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/LumoraError.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+class TestInquiryWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheFixedLayout_data();
+    void writesTheFixedLayout();
+    void roundTripGivesEveryFieldBack();
+    void textsRoundTrip_data();
+    void textsRoundTrip();
+    void saveIntoMissingFolderFails();
+    void saveOntoFullDiskKeepsEarlierFile();
+
+private:
+    static QByteArray readFile(const QString& path);
+};
+
+QByteArray TestInquiryWriter::readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestInquiryWriter::writesTheFixedLayout_data()
+{
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("untouched inquiry") << false << "inquiry/empty.xml";
+    QTest::newRow("fully filled inquiry") << true << "inquiry/full.xml";
+}
+
+void TestInquiryWriter::writesTheFixedLayout()
+{
+    QFETCH(bool, filled);
+    QFETCH(QString, fixture);
+    AnfrageNotebook notebook;
+    notebook.ResetFields();
+    if (filled) {
+        fillFullInquiry(notebook);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    SaveInquiryFile(notebook, path);
+    QCOMPARE(readFile(path), readFixture(fixture));
+}
+
+void TestInquiryWriter::roundTripGivesEveryFieldBack()
+{
+    AnfrageNotebook written;
+    fillFullInquiry(written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    SaveInquiryFile(written, path);
+
+    AnfrageNotebook read;
+    read.ResetFields();
+    QCOMPARE(LoadInquiryFile(read, path).outcome, LoadResult::Outcome::Read);
+    QCOMPARE(fieldStates(read), fieldStates(written));
+    // The hand-made states of sheet 5 are really there, not just equal.
+    QVERIFY(changedFields(read).contains(QStringLiteral("cbHintergrundKeinStreitfall:disabled")));
+    QVERIFY(changedFields(read).contains(QStringLiteral("cbHintergrundEinzelfall:disabled")));
+}
+
+void TestInquiryWriter::textsRoundTrip_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("readBack");
+
+    const QString edit = QStringLiteral("edStammOrt");
+    const QString memo = QStringLiteral("memDokumente");
+    const QString combo = QStringLiteral("cmbStammAnrede");
+
+    QTest::newRow("edit escapes") << edit << "a & b < c > d \"e\""
+                                  << QByteArray("<Text>a &amp; b &lt; c &gt; d \"e\"</Text>") << "a & b < c > d \"e\"";
+    QTest::newRow("edit blanks at both ends")
+        << edit << "  Köln  " << QByteArray("<Text>  K\xc3\xb6ln  </Text>") << "  Köln  ";
+    QTest::newRow("edit line breaks as references")
+        << edit << "a\r\nb\nc\rd\te" << QByteArray("<Text>a&#13;&#10;b&#10;c&#13;d\te</Text>") << "a\r\nb\nc\rd\te";
+    QTest::newRow("memo lines at the margin")
+        << memo << "eins\r\n\r\ndrei\r\n"
+        << QByteArray("<Text>eins\r\n\r\ndrei\r\n</Text>") << "eins\r\n\r\ndrei\r\n";
+    QTest::newRow("memo of blanks and line breaks is read back empty")
+        << memo << "  \r\n  " << QByteArray("<Text>  \r\n  </Text>") << "";
+    QTest::newRow("memo of one no-break space") << memo << "\u00a0" << QByteArray("<Text>\xc2\xa0</Text>") << "\u00a0";
+    QTest::newRow("combo quotes, tab and line break")
+        << combo << "\"a\"\t&<b>\nc" << QByteArray("value=\"&quot;a&quot;&#9;&amp;&lt;b&gt;&#10;c\"")
+        << "\"a\"\t&<b>\nc";
+    QTest::newRow("control characters XML cannot carry")
+        << edit << QString::fromUtf16(u"a\u0001b\u000bc\u001fd\ufffee\uffff") << QByteArray("<Text>a?b?c?d?e?</Text>")
+        << "a?b?c?d?e?";
+    const QString loneSurrogates = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+    QTest::newRow("lone surrogates") << memo << loneSurrogates << QByteArray("<Text>a?b?</Text>") << "a?b?";
+    QTest::newRow("emoji is written as it is and folded when read")
+        << memo << QString::fromUtf16(u"x\U0001F600y") << QByteArray("<Text>x\xf0\x9f\x98\x80y</Text>") << "x?y";
+    QTest::newRow("windows-1252 characters")
+        << edit << "€ „Zitat“ – ‰"
+        << QByteArray("<Text>\xe2\x82\xac \xe2\x80\x9eZitat\xe2\x80\x9c \xe2\x80\x93 \xe2\x80\xb0</Text>")
+        << "€ „Zitat“ – ‰";
+}
+
+void TestInquiryWriter::textsRoundTrip()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, readBack);
+
+    AnfrageNotebook notebook;
+    notebook.ResetFields();
+    setFieldText(notebook.field(field), text);
+    const QByteArray xml = InquiryXml(notebook);
+    QVERIFY2(xml.contains(written), xml.constData());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    SaveInquiryFile(notebook, path);
+    AnfrageNotebook read;
+    read.ResetFields();
+    QCOMPARE(LoadInquiryFile(read, path).outcome, LoadResult::Outcome::Read);
+    QCOMPARE(fieldText(read.field(field)), readBack);
+}
+
+void TestInquiryWriter::saveIntoMissingFolderFails()
+{
+    AnfrageNotebook notebook;
+    fillFullInquiry(notebook);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fehlt/anfrage.xml"));
+    try {
+        SaveInquiryFile(notebook, path);
+        QFAIL("no error");
+    } catch (const LumoraError& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nNo such file or directory")
+                     .arg(QDir::toNativeSeparators(path)));
+    }
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
+{
+    QTemporaryDir dir;
+    if (geteuid() != 0 || QProcess::execute(QStringLiteral("mount"),
+                                            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                             QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir.path()}) != 0) {
+        QSKIP("mounting a small tmpfs needs root");
+    }
+    const auto unmount = qScopeGuard([&dir] { QProcess::execute(QStringLiteral("umount"), {dir.path()}); });
+
+    AnfrageNotebook earlier;
+    fillFullInquiry(earlier);
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    SaveInquiryFile(earlier, path);
+    const QByteArray before = readFile(path);
+
+    AnfrageNotebook larger;
+    fillFullInquiry(larger);
+    setFieldText(larger.field(QStringLiteral("memProblembeschreibung")), QString(200 * 1024, QLatin1Char('x')));
+    try {
+        SaveInquiryFile(larger, path);
+        QFAIL("no error");
+    } catch (const LumoraError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nNo space left on device")
+                                      .arg(QDir::toNativeSeparators(path)));
+    }
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("anfrage.xml")});
+}
+
+QTEST_MAIN(TestInquiryWriter)
+#include "tst_inquirywriter.moc"

@@ -1,0 +1,234 @@
+#include "InquiryTestSupport.h"
+
+#include "file/InquiryFormat.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// lumora-tool as a user and a script see it: the built program, its output, its exit status.
+class TestLumoraTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jsonPrintsTheFields_data();
+    void jsonPrintsTheFields();
+    void jsonAfterForeignFileOrError_data();
+    void jsonAfterForeignFileOrError();
+    void normalizeWritesTheProgramsLayout();
+    void normalizeWritesNothingUnlessTheInputIsRead_data();
+    void normalizeWritesNothingUnlessTheInputIsRead();
+    void normalizeIntoMissingFolder();
+    void wrongUsage_data();
+    void wrongUsage();
+    void help();
+
+private:
+    struct Result
+    {
+        int status = -1;
+        QByteArray out;
+        QString err;
+    };
+    static Result run(const QStringList& arguments);
+    static QString jsonValue(const QByteArray& json, const QString& field);
+};
+
+TestLumoraTool::Result TestLumoraTool::run(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(LUMORA_TOOL), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("lumora-tool did not finish");
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The value of one field in the JSON output, as text ("true" for a checked box).
+QString TestLumoraTool::jsonValue(const QByteArray& json, const QString& field)
+{
+    const QJsonArray sheets = QJsonDocument::fromJson(json).object().value(QStringLiteral("sheets")).toArray();
+    for (const QJsonValue& sheet : sheets) {
+        for (const QJsonValue& entry : sheet.toObject().value(QStringLiteral("fields")).toArray()) {
+            const QJsonObject object = entry.toObject();
+            if (object.value(QStringLiteral("name")).toString() == field) {
+                const QJsonValue value = object.value(QStringLiteral("value"));
+                return value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                      : value.toString();
+            }
+        }
+    }
+    return QStringLiteral("(missing)");
+}
+
+void TestLumoraTool::jsonPrintsTheFields_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full inquiry") << "inquiry/full.xml"
+                                  << "inquiry/full.json";
+    QTest::newRow("the same, written by hand") << "inquiry/full-hand-made.xml"
+                                               << "inquiry/full.json";
+    QTest::newRow("untouched inquiry") << "inquiry/empty.xml"
+                                       << "inquiry/empty.json";
+}
+
+void TestLumoraTool::jsonPrintsTheFields()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    const Result result = run({QStringLiteral("json"), fixturePath(file)});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, readFixture(expected));
+
+    // The shape scripts rely on: seven sheets in order, every field with its four keys, colours on two memos.
+    QJsonParseError error;
+    const QJsonArray sheets = QJsonDocument::fromJson(result.out, &error).object().value("sheets").toArray();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QStringList names;
+    int fields = 0;
+    QStringList colored;
+    for (const QJsonValue& sheet : sheets) {
+        names << sheet.toObject().value("name").toString();
+        for (const QJsonValue& field : sheet.toObject().value("fields").toArray()) {
+            const QJsonObject object = field.toObject();
+            ++fields;
+            QVERIFY(object.value("name").isString() && object.value("kind").isString() &&
+                    object.value("enabled").isBool());
+            const bool checkable = object.value("kind") == "CheckBox" || object.value("kind") == "RadioButton";
+            QVERIFY(checkable ? object.value("value").isBool() : object.value("value").isString());
+            if (object.contains("color")) {
+                colored << object.value("name").toString();
+            }
+        }
+    }
+    QCOMPARE(names, (QStringList{"tsStamm", "tsProblembeschreibung", "tsLoesung", "tsAltLoesung", "tsHintergrund",
+                                 "tsRelevanz", "tsDokumente2"}));
+    QCOMPARE(fields, 35);
+    QCOMPARE(colored, (QStringList{"memHintergrundSonstigesKategorie", "memHintergrundSonstigesSachverhalt"}));
+}
+
+void TestLumoraTool::jsonAfterForeignFileOrError_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("ort");
+
+    QTest::newRow("foreign format") << fixturePath("inquiry/reader/root-html.xml") << 1
+                                    << QString::fromUtf8(InquiryFormat::ForeignFormatMessage) + "\n"
+                                    << "";
+    QTest::newRow("element that ends the reading") << fixturePath("inquiry/reader/comment-in-panel.xml") << 2
+                                                   << "Linie 5: Dem Knoten #comment fehlt das Attribut \"name\".\n"
+                                                   << "Berlin";
+    QTest::newRow("not well-formed") << fixturePath("inquiry/reader/tag-mismatch.xml") << 2
+                                     << "Opening and ending tag mismatch.\nLinie: 4\n"
+                                        "    <Edit name=\"edStammOrt\"><Text>Berlin\n"
+                                     << "";
+    const QString missing = QDir::temp().filePath("lumora-fehlt/anfrage.xml");
+    QTest::newRow("missing file") << missing << 2
+                                  << "Die Datei " + missing + " kann nicht gelesen werden:\nNo such file or directory\n"
+                                  << "";
+}
+
+void TestLumoraTool::jsonAfterForeignFileOrError()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, ort);
+    const Result result = run({QStringLiteral("json"), file});
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.err, err);
+    // The fields as the window would hold them: what was applied before the error, on top of the reset.
+    QCOMPARE(jsonValue(result.out, "edStammOrt"), ort);
+    QCOMPARE(jsonValue(result.out, "memHintergrundSonstigesKategorie"), QString());
+}
+
+void TestLumoraTool::normalizeWritesTheProgramsLayout()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("anfrage.xml");
+    const Result result = run({"normalize", fixturePath("inquiry/full-hand-made.xml"), out});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QByteArray());
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), readFixture("inquiry/full.xml"));
+}
+
+void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::newRow("foreign format") << "root-wrong-name.xml" << 1;
+    QTest::newRow("element that ends the reading") << "combobox-without-value.xml" << 2;
+    QTest::newRow("not well-formed") << "cut-off.xml" << 2;
+    QTest::newRow("missing file") << "fehlt.xml" << 2;
+}
+
+void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("anfrage.xml");
+    const Result result = run({"normalize", fixturePath("inquiry/reader/" + file), out});
+    QCOMPARE(result.status, status);
+    QVERIFY(!result.err.isEmpty());
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestLumoraTool::normalizeIntoMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("fehlt/anfrage.xml");
+    const Result result = run({"normalize", fixturePath("inquiry/full.xml"), out});
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.err, "Die Datei " + out + " kann nicht gespeichert werden:\nNo such file or directory\n");
+}
+
+void TestLumoraTool::wrongUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("no command") << QStringList() << "lumora-tool: kein Befehl angegeben.\n";
+    QTest::newRow("unknown command") << QStringList{"drucken"} << "lumora-tool: unbekannter Befehl \"drucken\".\n";
+    QTest::newRow("json without file") << QStringList{"json"} << "lumora-tool: json erwartet genau eine Datei.\n";
+    QTest::newRow("json with two files") << QStringList{"json", "a.xml", "b.xml"}
+                                         << "lumora-tool: json erwartet genau eine Datei.\n";
+    QTest::newRow("normalize without output")
+        << QStringList{"normalize", "a.xml"}
+        << "lumora-tool: normalize erwartet eine Eingabe- und eine Ausgabedatei.\n";
+}
+
+void TestLumoraTool::wrongUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, complaint);
+    const Result result = run(arguments);
+    QCOMPARE(result.status, 64);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(result.err.startsWith(complaint + "\nAufruf: lumora-tool"), qPrintable(result.err));
+}
+
+void TestLumoraTool::help()
+{
+    const Result result = run({"--help"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QVERIFY(result.out.startsWith("Aufruf: lumora-tool"));
+    QVERIFY(result.out.contains("json FILE"));
+    QVERIFY(result.out.contains("normalize IN OUT"));
+}
+
+QTEST_MAIN(TestLumoraTool)
+#include "tst_lumoratool.moc"
