@@ -2,19 +2,40 @@
 
 #include "app/Prompts.h"
 #include "app/ufrmInfo.h"
+#include "check/CompletenessCheck.h"
+#include "file/InquiryReader.h"
+#include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/LumoraError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 
 namespace {
 
 const QString plainTitle = QStringLiteral("Anfragen an das Talvor");
 const QString discardQuestion = QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?");
+const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
+
+// The first local file among dropped URLs, or an empty string.
+QString droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
 
 } // namespace
 
@@ -26,6 +47,11 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     m_pcAnfrage = new AnfrageNotebook(this);
     connect(m_pcAnfrage, &AnfrageNotebook::anfrageChanged, this, &TfrmLumora::anfrageChanged);
     createMenu();
+    setAcceptDrops(true);
+    installEventFilter(this);
+    for (QWidget* child : m_pcAnfrage->findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
     resize(661, 709 + menuBar()->sizeHint().height());
     guarded([this] { FormCreate(); });
 }
@@ -41,6 +67,7 @@ void TfrmLumora::FormCreate()
     m_pcAnfrage->ResetFields();
     bGeaendert = false;
     m_pcAnfrage->setCurrentIndex(1);
+    OpenCommandLineFile();
 }
 
 void TfrmLumora::BuildRequiredFieldLists()
@@ -53,6 +80,9 @@ void TfrmLumora::createMenu()
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
     addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click);
+    addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click);
+    addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click);
+    addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click);
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
     addCommand(datei, "Druckereinrichtung1", QStringLiteral("Drucker&einrichtung..."),
                &TfrmLumora::Druckereinrichtung1Click);
@@ -118,6 +148,96 @@ void TfrmLumora::Neu1Click()
     setTitleWithFile();
 }
 
+void TfrmLumora::ffnen1Click()
+{
+    if (!confirmDiscard()) {
+        return;
+    }
+    const std::optional<QString> chosen = m_prompts.openFileName(m_lastOpenName);
+    if (!chosen) {
+        return;
+    }
+    m_lastOpenName = *chosen;
+    openInquiry(*chosen);
+}
+
+void TfrmLumora::openInquiry(const QString& fileName)
+{
+    m_pcAnfrage->ResetFields();
+    sDateiname.clear();
+    readInquiry(fileName);
+    sDateiname = fileName;
+    bGeaendert = false;
+    setTitleWithFile();
+    CheckRequiredFields();
+}
+
+// A file of a foreign format is refused with a message, and the command goes on as after a good read.
+void TfrmLumora::readInquiry(const QString& fileName)
+{
+    const LoadResult result = LoadInquiryFile(*m_pcAnfrage, fileName);
+    if (result.outcome == LoadResult::Outcome::ForeignFormat) {
+        m_prompts.error(result.message);
+    }
+}
+
+void TfrmLumora::Speichern1Click()
+{
+    if (sDateiname.isEmpty()) {
+        Speichernunter1Click();
+        return;
+    }
+    CheckRequiredFields();
+    SaveInquiryFile(*m_pcAnfrage, sDateiname);
+    bGeaendert = false;
+}
+
+void TfrmLumora::Speichernunter1Click()
+{
+    const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname);
+    if (!chosen) {
+        return;
+    }
+    if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
+        return;
+    }
+    CheckRequiredFields();
+    sDateiname = *chosen;
+    SaveInquiryFile(*m_pcAnfrage, sDateiname);
+    bGeaendert = false;
+    setTitleWithFile();
+}
+
+void TfrmLumora::OpenCommandLineFile()
+{
+    if (m_arguments.size() < 2) {
+        return;
+    }
+    sDateiname = m_arguments.at(1);
+    if (sDateiname.isEmpty()) {
+        return;
+    }
+    const QFileInfo file(sDateiname);
+    if (!file.exists() || file.isDir()) {
+        // sDateiname keeps the argument, so that a later Save creates that file without a dialog.
+        m_prompts.error(QStringLiteral("Die angegebene Datei ") + sDateiname + QStringLiteral(" exisitiert nicht."));
+        return;
+    }
+    m_pcAnfrage->ResetFields();
+    readInquiry(sDateiname);
+    bGeaendert = false;
+    setTitleWithFile();
+    CheckRequiredFields();
+}
+
+void TfrmLumora::CheckRequiredFields()
+{
+    const QString message = ::CheckRequiredFields(*m_pcAnfrage, m_requiredFieldLists);
+    if (!message.isEmpty()) {
+        m_prompts.error(message);
+    }
+}
+
 void TfrmLumora::Beenden1Click()
 {
     close();
@@ -135,6 +255,48 @@ void TfrmLumora::Info2Click()
 void TfrmLumora::Druckereinrichtung1Click()
 {
     m_prompts.printerSetup(printer());
+}
+
+// A file dropped anywhere on the window opens as if it had been chosen in the open dialog. The fields would
+// otherwise take the dropped file's address as text, so their drops are looked at first.
+bool TfrmLumora::eventFilter(QObject* watched, QEvent* event)
+{
+    if (handleFileDrop(event)) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmLumora::handleFileDrop(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (droppedFile(drag->mimeData()).isEmpty()) {
+            return false;
+        }
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString fileName = droppedFile(drop->mimeData());
+        if (fileName.isEmpty()) {
+            return false;
+        }
+        drop->acceptProposedAction();
+        guarded([this, fileName] {
+            if (confirmDiscard()) {
+                m_lastOpenName = fileName;
+                openInquiry(fileName);
+            }
+        });
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void TfrmLumora::closeEvent(QCloseEvent* event)

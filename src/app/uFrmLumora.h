@@ -35,16 +35,25 @@ public:
     void anfrageChanged();
 
     void Neu1Click();
+    void ffnen1Click();
+    void Speichern1Click();
+    void Speichernunter1Click();
     void Beenden1Click();
     void Info2Click();
     void Druckereinrichtung1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void BuildRequiredFieldLists();
+    void OpenCommandLineFile();
+    void CheckRequiredFields();
+    void openInquiry(const QString& fileName);
+    void readInquiry(const QString& fileName);
+    bool handleFileDrop(QEvent* event);
     void createMenu();
     QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
     void guarded(const std::function<void()>& command);
@@ -54,6 +63,7 @@ private:
 
     Prompts& m_prompts;
     QStringList m_arguments;
+    QString m_lastOpenName; // what oDlgAnfrage shows when it opens
     AnfrageNotebook* m_pcAnfrage = nullptr;
     TfrmInfo* m_frmInfo = nullptr;
     std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow

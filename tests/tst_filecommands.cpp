@@ -1,0 +1,319 @@
+#include "ScriptedPrompts.h"
+
+#include "app/uFrmLumora.h"
+#include "file/InquiryWriter.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString discardQuestion = QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?");
+const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
+const QString foreignFormat = QStringLiteral("Unbekanntes Dateiformat: Knoten ANFRAGE mit Version 1.0 erwartet");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Each row: the state before (an inquiry bound to "bound.xml" or not, changed or not), one command with its
+// scripted answers, and the file name, flag, title, Ort field and prompts afterwards. File names in the table are
+// relative to a temporary folder holding:
+//   inquiry.xml  an inquiry with Ort "Kassel"        foreign.xml  well-formed, root <html>
+//   broken.xml   not well-formed                     bound.xml    the inquiry the window is bound to (Ort "Bonn")
+//   badpanel.xml Ort "Fulda", then a comment in a panel (the reader stops there)
+// A file name "missing/x.xml" lies in a folder that does not exist, so writing it fails.
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stateTable_data();
+    void stateTable();
+    void startUp_data();
+    void startUp();
+    void saveAsWritesDefaultExtensionName();
+    void openDialogRemembersLastName();
+    void dropOpensFile();
+
+private:
+    QString path(const QString& name) const { return name.isEmpty() ? QString() : m_dir.filePath(name); }
+    void prepareFiles();
+
+    QTemporaryDir m_dir;
+};
+
+void TestFileCommands::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestFileCommands::prepareFiles()
+{
+    AnfrageNotebook notebook;
+    notebook.ResetFields();
+    notebook.edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    SaveInquiryFile(notebook, path("inquiry.xml"));
+    notebook.edit(u"edStammOrt")->setText(QStringLiteral("Bonn"));
+    SaveInquiryFile(notebook, path("bound.xml"));
+    writeAll(path("foreign.xml"), "<?xml version=\"1.0\"?>\r\n<html><body/></html>\r\n");
+    writeAll(path("broken.xml"), "<?xml version=\"1.0\"?>\r\n<ANFRAGE version=\"1.0\">\r\n  <panel>\r\n");
+    writeAll(path("badpanel.xml"), "<ANFRAGE version=\"1.0\"><panel>"
+                                   "<Edit name=\"edStammOrt\"><Text>Fulda</Text></Edit><!-- x -->"
+                                   "<Edit name=\"edStammPLZ\"><Text>1</Text></Edit></panel></ANFRAGE>");
+    QFile::remove(path("new.xml"));
+}
+
+void TestFileCommands::stateTable_data()
+{
+    QTest::addColumn<bool>("bound");      // the window holds bound.xml, else an inquiry without file
+    QTest::addColumn<bool>("changed");    // Ort typed over before the command
+    QTest::addColumn<QString>("command"); // object name of the menu item
+    QTest::addColumn<QList<bool>>("confirmAnswers");
+    QTest::addColumn<QString>("dialogAnswer"); // "" cancels the file dialog
+    QTest::addColumn<QString>("fileAfter");
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::addColumn<QString>("titleAfter"); // "plain", "bound", or a file name
+    QTest::addColumn<QString>("ortAfter");
+    QTest::addColumn<QString>("events");  // prompts in order; "check" is the completeness message
+    QTest::addColumn<QString>("message"); // the first error box that is not the completeness message
+
+    using B = QList<bool>;
+    // clang-format off
+    QTest::newRow("open, read")                 << false << false << "ffnen1" << B{} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "open check" << "";
+    QTest::newRow("open, changed, Yes")         << false << true << "ffnen1" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "confirm open check" << "";
+    QTest::newRow("open, changed, No")          << false << true << "ffnen1" << B{false} << "inquiry.xml" << "" << true << "plain" << "Typed" << "confirm" << "";
+    QTest::newRow("open, cancelled")            << true << true << "ffnen1" << B{true} << "" << "bound.xml" << true << "bound" << "Typed" << "confirm open" << "";
+    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << B{} << "foreign.xml" << "foreign.xml" << false << "foreign.xml" << "" << "open error check" << foreignFormat;
+    QTest::newRow("open, not well-formed")      << true << false << "ffnen1" << B{} << "broken.xml" << "" << true << "bound" << "" << "open error" << "Linie: ";
+    QTest::newRow("open, stops at an element")  << true << false << "ffnen1" << B{} << "badpanel.xml" << "" << true << "bound" << "Fulda" << "open error" << "";
+    QTest::newRow("open, missing file")         << false << false << "ffnen1" << B{} << "nothere.xml" << "" << true << "plain" << "" << "open error" << "";
+    QTest::newRow("save, bound")                << true << true << "Speichern1" << B{} << "" << "bound.xml" << false << "bound" << "Typed" << "check" << "";
+    QTest::newRow("save, no file, cancelled")   << false << true << "Speichern1" << B{} << "" << "" << true << "plain" << "Typed" << "save" << "";
+    QTest::newRow("save, no file, chosen")      << false << true << "Speichern1" << B{} << "new.xml" << "new.xml" << false << "new.xml" << "Typed" << "save check" << "";
+    QTest::newRow("save as, existing, No")      << false << true << "Speichernunter1" << B{false} << "inquiry.xml" << "" << true << "plain" << "Typed" << "save confirm" << "";
+    QTest::newRow("save as, existing, Yes")     << false << true << "Speichernunter1" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Typed" << "save confirm check" << "";
+    QTest::newRow("save as, bound, same file")  << true << false << "Speichernunter1" << B{true} << "bound.xml" << "bound.xml" << false << "bound.xml" << "Bonn" << "save confirm check" << "";
+    QTest::newRow("save, writer fails")         << false << true << "Speichern1" << B{} << "missing/x.xml" << "missing/x.xml" << true << "plain" << "Typed" << "save check error" << "";
+    QTest::newRow("new, changed, Yes")          << true << true << "Neu1" << B{true} << "" << "" << false << "" << "" << "confirm" << "";
+    QTest::newRow("new, changed, No")           << true << true << "Neu1" << B{false} << "" << "bound.xml" << true << "bound" << "Typed" << "confirm" << "";
+    // clang-format on
+}
+
+void TestFileCommands::stateTable()
+{
+    QFETCH(bool, bound);
+    QFETCH(bool, changed);
+    QFETCH(QString, command);
+    QFETCH(QList<bool>, confirmAnswers);
+    QFETCH(QString, dialogAnswer);
+    QFETCH(QString, fileAfter);
+    QFETCH(bool, modifiedAfter);
+    QFETCH(QString, titleAfter);
+    QFETCH(QString, ortAfter);
+    QFETCH(QString, events);
+    QFETCH(QString, message);
+
+    prepareFiles();
+    ScriptedPrompts prompts;
+    const QStringList arguments =
+        bound ? QStringList{QStringLiteral("lumora"), path("bound.xml")} : QStringList{QStringLiteral("lumora")};
+    TfrmLumora window(prompts, arguments);
+    QVERIFY(!window.modified());
+    // The start-up open checks the bound inquiry, which is incomplete: forget that message.
+    prompts.events.clear();
+    prompts.errors.clear();
+    if (changed) {
+        window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
+    }
+    const std::optional<QString> answer = dialogAnswer.isEmpty() ? std::nullopt : std::optional(path(dialogAnswer));
+    prompts.openAnswers = {answer};
+    prompts.saveAnswers = {answer};
+    prompts.confirmAnswers = confirmAnswers;
+    const QByteArray boundBefore = readAll(path("bound.xml"));
+    const QByteArray inquiryBefore = readAll(path("inquiry.xml"));
+    const QString titleBefore = window.windowTitle();
+
+    window.findChild<QAction*>(command)->trigger();
+
+    // The completeness message of an incomplete inquiry always begins with its heading.
+    QStringList seen = prompts.events;
+    QStringList nonCheckErrors;
+    int errorIndex = 0;
+    for (QString& event : seen) {
+        if (event == QLatin1String("error")) {
+            const QString text = prompts.errors.at(errorIndex++);
+            if (text.startsWith(QStringLiteral("Folgende Pflichtfelder"))) {
+                event = QStringLiteral("check");
+            } else {
+                nonCheckErrors << text;
+            }
+        }
+    }
+    QCOMPARE(seen.join(' '), events);
+    if (!message.isEmpty()) {
+        QVERIFY2(nonCheckErrors.value(0).contains(message), qPrintable(nonCheckErrors.value(0)));
+    }
+    for (const QString& question : prompts.confirmations) {
+        QVERIFY(question == discardQuestion || question == overwriteQuestion);
+    }
+    QCOMPARE(window.fileName(), path(fileAfter));
+    QCOMPARE(window.modified(), modifiedAfter);
+    const QString expectedTitle = titleAfter == QLatin1String("plain")   ? QStringLiteral("Anfragen an das Talvor")
+                                  : titleAfter == QLatin1String("bound") ? titleBefore
+                                                                         : "Anfragen an das Talvor : " + titleAfter;
+    QCOMPARE(window.windowTitle(), expectedTitle);
+    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
+
+    // What was written, and what was left alone.
+    const bool wroteBound = command != QLatin1String("Neu1") && command != QLatin1String("ffnen1") && bound &&
+                            fileAfter == QLatin1String("bound.xml") && !modifiedAfter;
+    if (!wroteBound) {
+        QCOMPARE(readAll(path("bound.xml")), boundBefore);
+    }
+    if (fileAfter != QLatin1String("inquiry.xml") || command == QLatin1String("ffnen1")) {
+        QCOMPARE(readAll(path("inquiry.xml")), inquiryBefore);
+    }
+    if (!modifiedAfter && !fileAfter.isEmpty() && command != QLatin1String("ffnen1")) {
+        QVERIFY(readAll(path(fileAfter)).contains("<Text>" + ortAfter.toUtf8() + "</Text>"));
+    }
+    QCOMPARE(prompts.unanswered, 0);
+}
+
+void TestFileCommands::startUp_data()
+{
+    QTest::addColumn<QString>("argument"); // relative to the temporary folder, "" for none
+    QTest::addColumn<QString>("fileAfter");
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::addColumn<QString>("titleAfter");
+    QTest::addColumn<QString>("ortAfter");
+    QTest::addColumn<QString>("firstError");
+
+    QTest::newRow("no argument") << ""
+                                 << "" << false << "Anfragen an das Talvor"
+                                 << ""
+                                 << "";
+    QTest::newRow("existing file") << "inquiry.xml"
+                                   << "inquiry.xml" << false << "Anfragen an das Talvor : inquiry.xml"
+                                   << "Kassel"
+                                   << "Folgende Pflichtfelder";
+    QTest::newRow("missing file") << "nothere.xml"
+                                  << "nothere.xml" << false << "Anfragen an das Talvor"
+                                  << ""
+                                  << "Die angegebene Datei %1 exisitiert nicht.";
+    QTest::newRow("foreign file") << "foreign.xml"
+                                  << "foreign.xml" << false << "Anfragen an das Talvor : foreign.xml"
+                                  << "" << foreignFormat;
+    QTest::newRow("reader error") << "broken.xml"
+                                  << "broken.xml" << true << "Anfragen an das Talvor"
+                                  << ""
+                                  << "Linie: ";
+}
+
+void TestFileCommands::startUp()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, fileAfter);
+    QFETCH(bool, modifiedAfter);
+    QFETCH(QString, titleAfter);
+    QFETCH(QString, ortAfter);
+    QFETCH(QString, firstError);
+
+    prepareFiles();
+    ScriptedPrompts prompts;
+    QStringList arguments{QStringLiteral("lumora")};
+    if (!argument.isEmpty()) {
+        // A second argument is ignored.
+        arguments << path(argument) << path("bound.xml");
+    }
+    TfrmLumora window(prompts, arguments);
+    QCOMPARE(window.fileName(), path(fileAfter));
+    QCOMPARE(window.modified(), modifiedAfter);
+    QCOMPARE(window.windowTitle(), titleAfter);
+    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
+    QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
+    if (firstError.isEmpty()) {
+        QVERIFY(prompts.errors.isEmpty());
+    } else {
+        QVERIFY2(prompts.errors.value(0).contains(firstError.arg(path(argument))), qPrintable(prompts.errors.value(0)));
+    }
+    if (argument == QLatin1String("foreign.xml")) {
+        QCOMPARE(prompts.errors.size(), 2); // the reader's message, then the completeness message
+    }
+
+    // After a missing file, Save writes to the argument's path without a dialog.
+    if (argument == QLatin1String("nothere.xml")) {
+        window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+        QVERIFY(QFile::exists(path(argument)));
+        QVERIFY(prompts.saveStarts.isEmpty());
+        QFile::remove(path(argument));
+    }
+}
+
+void TestFileCommands::saveAsWritesDefaultExtensionName()
+{
+    // The dialog appends the default extension; the command asks about the name it returns.
+    prepareFiles();
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), path("bound.xml")});
+    prompts.saveAnswers = {std::nullopt};
+    window.findChild<QAction*>(QStringLiteral("Speichernunter1"))->trigger();
+    QCOMPARE(prompts.saveStarts, QStringList{path("bound.xml")});
+}
+
+void TestFileCommands::openDialogRemembersLastName()
+{
+    prepareFiles();
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    prompts.openAnswers = {path("inquiry.xml"), std::nullopt};
+    window.findChild<QAction*>(QStringLiteral("ffnen1"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("ffnen1"))->trigger();
+    QCOMPARE(prompts.openStarts, (QStringList{QString(), path("inquiry.xml")}));
+}
+
+void TestFileCommands::dropOpensFile()
+{
+    prepareFiles();
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
+    prompts.confirmAnswers = {true};
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("inquiry.xml"))});
+    QLineEdit* target = window.pcAnfrage()->edit(u"edStammPLZ");
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+
+    QCOMPARE(prompts.confirmations, QStringList{discardQuestion});
+    QCOMPARE(window.fileName(), path("inquiry.xml"));
+    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), QStringLiteral("Kassel"));
+    QVERIFY(target->text().isEmpty());
+    QVERIFY(!window.modified());
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
