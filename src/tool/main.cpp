@@ -13,6 +13,7 @@ namespace {
 constexpr ToolCommand commands[] = {
     {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", runJson},
     {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", runNormalize},
+    {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", runCheck},
 };
 
 QString usage()

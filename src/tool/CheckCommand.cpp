@@ -1,0 +1,42 @@
+#include "check/CompletenessCheck.h"
+#include "form/AnfrageNotebook.h"
+#include "form/RequiredFieldLists.h"
+#include "tool/ToolCommand.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+// The completeness message of each file, as the window shows it after opening the file; also after a file of a
+// foreign format, whose fields stay empty. A file that could not be read gets no message.
+int runCheck(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        throw UsageError(QStringLiteral("check erwartet mindestens eine Datei."));
+    }
+    AnfrageNotebook notebook;
+    RequiredFieldLists lists;
+    BuildRequiredFieldLists(notebook, lists);
+
+    const bool several = arguments.size() > 1;
+    int status = ExitDone;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& fileName = arguments.at(i);
+        // The heading goes out before the file is read, so that the reader's messages on stderr follow it.
+        if (several) {
+            writeOut((i > 0 ? "\n" : "") + QFile::encodeName(fileName) + '\n');
+        }
+        const int opened = openInquiry(notebook, fileName);
+        status = std::max(status, opened);
+        if (opened == ExitFailed) {
+            continue;
+        }
+        QString message = CheckRequiredFields(notebook, lists);
+        if (!message.isEmpty()) {
+            status = std::max<int>(status, ExitFindings);
+            message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            writeOut(message.toUtf8() + '\n');
+        }
+    }
+    return status;
+}
