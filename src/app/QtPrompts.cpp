@@ -1,11 +1,13 @@
 #include "app/QtPrompts.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -24,6 +26,24 @@ std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileNam
     return dialog.selectedFiles().first();
 }
 
+// The completeness message lines up continuation lines by their leading blanks; a wrapped line would break that.
+// QMessageBox wraps at half the screen width; lines are kept whole as long as the box fits comfortably.
+void keepLinesWhole(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) {
+        return;
+    }
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    const QScreen* screen = box.screen();
+    if (screen && widest < screen->availableGeometry().width() * 3 / 4) {
+        label->setMinimumWidth(widest + label->fontMetrics().averageCharWidth());
+    }
+}
+
 } // namespace
 
 bool QtPrompts::confirm(const QString& text)
@@ -40,6 +60,7 @@ bool QtPrompts::confirm(const QString& text)
 void QtPrompts::error(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::NoButton, m_parent);
+    keepLinesWhole(box, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
@@ -67,6 +68,7 @@ void TfrmLumora::FormCreate()
     m_pcAnfrage->ResetFields();
     bGeaendert = false;
     m_pcAnfrage->setCurrentIndex(1);
+    m_pcAnfrage->edit(u"edStammInstitution")->setFocus();
     OpenCommandLineFile();
 }
 
