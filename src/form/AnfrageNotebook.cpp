@@ -4,13 +4,13 @@
 #include "form/MemoEdit.h"
 #include "form/SheetBuilder.h"
 
+#include "form/MultiRowTabBar.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include "form/MultiRowTabBar.h"
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -41,13 +41,25 @@ bool sameControlName(QStringView a, QStringView b)
     return true;
 }
 
+// The window's layouts would otherwise ask every sheet for its sizes, at many trial widths, whenever they settle, and
+// each wrapping label lays its text out again for every question. The shown sheet alone decides the stack's sizes,
+// and a sheet lays itself out at the width it gets.
+class SheetStack : public QStackedWidget
+{
+public:
+    using QStackedWidget::QStackedWidget;
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return currentWidget() ? currentWidget()->minimumSizeHint() : QSize(); }
+};
+
 } // namespace
 
 AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pcAnfrage"));
     m_tabBar = new MultiRowTabBar(this);
-    m_stack = new QStackedWidget(this);
+    m_stack = new SheetStack(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

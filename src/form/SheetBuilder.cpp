@@ -20,6 +20,7 @@ namespace {
 constexpr int markColumnWidth = 14;
 constexpr int narrowEditWidth = 160;
 constexpr int sonstigesMemoHeight = 56;
+constexpr int wrapFromLength = 40;
 constexpr char immerAusfuellen[] = "- immer ausfüllen -";
 
 QString utf8(const char* text)
@@ -126,7 +127,8 @@ QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
 {
     auto* label = new QLabel(utf8(caption), m_sheet);
     label->setObjectName(QLatin1String(name));
-    label->setWordWrap(true);
+    // Wrapping labels are measured over and over by the layouts; only the sentences need it.
+    label->setWordWrap(label->text().size() > wrapFromLength);
     if (bold) {
         setBold(label);
     }
@@ -136,7 +138,6 @@ QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
 QLabel* SheetBuilder::mark(const char* name)
 {
     QLabel* star = label(name, "*", true);
-    star->setWordWrap(false);
     star->setFixedWidth(markColumnWidth);
     star->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return star;
@@ -221,7 +222,6 @@ void SheetBuilder::buildFreitext(const char* labelName, const char* caption, con
     auto* head = new QHBoxLayout;
     head->addWidget(label(labelName, caption), 1);
     QLabel* always = label(markName, immerAusfuellen, true);
-    always->setWordWrap(false);
     head->addWidget(always, 0, Qt::AlignTop);
     layout->addLayout(head);
     layout->addWidget(field(memoName), 1);
@@ -274,8 +274,6 @@ void SheetBuilder::buildRelevanz()
     auto* counts = new QHBoxLayout;
     QLabel* diesesJahr = label("lblRelevanzDiesesJahr", "dieses Jahr:");
     QLabel* vorherigesJahr = label("lblRelevanzVorherigesJahr", "vorheriges Jahr:");
-    diesesJahr->setWordWrap(false);
-    vorherigesJahr->setWordWrap(false);
     counts->addWidget(diesesJahr);
     counts->addWidget(field("edRelevanzAnzahlDiesesJahr"), 1);
     counts->addSpacing(16);

@@ -1,5 +1,6 @@
 #include "form/WrapCheckBox.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -31,10 +32,22 @@ QRect WrapCheckBox::textRect(int width) const
 
 int WrapCheckBox::heightForWidth(int width) const
 {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
-    return qMax(indicator, textRect(width).height()) + 2;
+    if (width != m_cachedWidth) {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
+        m_cachedHeight = qMax(indicator, textRect(width).height()) + 2;
+        m_cachedWidth = width;
+    }
+    return m_cachedHeight;
+}
+
+void WrapCheckBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_cachedWidth = -1;
+    }
+    QCheckBox::changeEvent(event);
 }
 
 QSize WrapCheckBox::sizeHint() const

@@ -17,10 +17,15 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
     int indicatorWidth() const;
     QRect textRect(int width) const;
+
+    // Layouts ask for the height again and again; the text is laid out once per width.
+    mutable int m_cachedWidth = -1;
+    mutable int m_cachedHeight = 0;
 };
