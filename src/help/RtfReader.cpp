@@ -31,10 +31,10 @@ int clampTwips(int value)
 
 char16_t fromWindows1252(uchar byte)
 {
-    static constexpr std::array<char16_t, 32> high{
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static constexpr std::array<char16_t, 32> high{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : byte;
 }
 
@@ -62,17 +62,74 @@ enum class Destination {
 };
 
 enum class Word {
-    SkipDestination, FontTable, ColorTable, Shape, ShapeInstructions, ShapeProperty, ShapePropertyName,
-    ShapePropertyValue, ShapeLeft, ShapeRight, ShapeTop, ShapeBottom,
-    DefaultFont, PaperWidth, MarginLeft, MarginRight, Red, Green, Blue, Unicode, UnicodeSkip,
-    Plain, Bold, Italic, Underline, UnderlineNone, Strike, Hidden, Font, FontSize, Color, Highlight,
-    Superscript, Subscript, NoSuperSub,
-    ParagraphDefaults, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstIndent,
-    SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
-    BorderTop, BorderLeft, BorderBottom, BorderRight, BorderBox, BorderElsewhere, BorderNone, BorderSolid,
-    BorderDouble, BorderDotted, BorderDashed, BorderWidth, BorderColor, BorderSpace,
-    Shading, PatternColor, PatternBackground,
-    ParagraphEnd, LineBreak, Tab, Character,
+    SkipDestination,
+    FontTable,
+    ColorTable,
+    Shape,
+    ShapeInstructions,
+    ShapeProperty,
+    ShapePropertyName,
+    ShapePropertyValue,
+    ShapeLeft,
+    ShapeTop,
+    ShapeRight,
+    ShapeBottom, // in the order of m_shapeBounds
+    DefaultFont,
+    PaperWidth,
+    MarginLeft,
+    MarginRight,
+    Red,
+    Green,
+    Blue,
+    Unicode,
+    UnicodeSkip,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Hidden,
+    Font,
+    FontSize,
+    Color,
+    Highlight,
+    Superscript,
+    Subscript,
+    NoSuperSub,
+    ParagraphDefaults,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
+    BorderTop,
+    BorderLeft,
+    BorderBottom,
+    BorderRight,
+    BorderBox,
+    BorderElsewhere,
+    BorderNone,
+    BorderSolid,
+    BorderDouble,
+    BorderDotted,
+    BorderDashed,
+    BorderWidth,
+    BorderColor,
+    BorderSpace,
+    Shading,
+    PatternColor,
+    PatternBackground,
+    ParagraphEnd,
+    LineBreak,
+    Tab,
+    Character,
 };
 
 struct WordInfo
@@ -89,10 +146,39 @@ const QHash<QByteArray, WordInfo>& words()
             for (const char* name : names)
                 t.insert(name, {word});
         };
-        add({"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-             "footerf", "footnote", "pict", "object", "xe", "tc", "txe", "rxe", "pn", "nonshppict", "shpgrp",
-             "shprslt", "shptxt", "fldinst", "datafield", "template", "revtbl", "filetbl", "listtable",
-             "listoverridetable", "pgdsctbl", "annotation", "atnid", "atnauthor"},
+        add({"stylesheet",
+             "info",
+             "header",
+             "headerl",
+             "headerr",
+             "headerf",
+             "footer",
+             "footerl",
+             "footerr",
+             "footerf",
+             "footnote",
+             "pict",
+             "object",
+             "xe",
+             "tc",
+             "txe",
+             "rxe",
+             "pn",
+             "nonshppict",
+             "shpgrp",
+             "shprslt",
+             "shptxt",
+             "fldinst",
+             "datafield",
+             "template",
+             "revtbl",
+             "filetbl",
+             "listtable",
+             "listoverridetable",
+             "pgdsctbl",
+             "annotation",
+             "atnid",
+             "atnauthor"},
             Word::SkipDestination);
         add({"fonttbl"}, Word::FontTable);
         add({"colortbl"}, Word::ColorTable);
@@ -168,10 +254,9 @@ const QHash<QByteArray, WordInfo>& words()
         add({"line"}, Word::LineBreak);
         add({"tab", "cell", "nestcell"}, Word::Tab);
         const std::pair<const char*, char16_t> characters[] = {
-            {"emdash", 0x2014},  {"endash", 0x2013},  {"bullet", 0x2022},    {"lquote", 0x2018},
-            {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
-            {"enspace", 0x2002}, {"qmspace", 0x2005}, {"zwj", 0x200D},       {"zwnj", 0x200C},
-            {"ltrmark", 0x200E}, {"rtlmark", 0x200F}};
+            {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},  {"lquote", 0x2018},  {"rquote", 0x2019},
+            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
+            {"zwj", 0x200D},       {"zwnj", 0x200C},      {"ltrmark", 0x200E}, {"rtlmark", 0x200F}};
         for (const auto& [name, character] : characters)
             t.insert(name, {Word::Character, character});
         return t;

@@ -36,11 +36,11 @@ RtfToken RtfTokenizer::next()
         const char c = m_data[m_pos];
         if (c == '{') {
             ++m_pos;
-            return {RtfToken::GroupStart};
+            return RtfToken(RtfToken::GroupStart);
         }
         if (c == '}') {
             ++m_pos;
-            return {RtfToken::GroupEnd};
+            return RtfToken(RtfToken::GroupEnd);
         }
         if (c == '\\') {
             RtfToken token;
@@ -54,7 +54,7 @@ RtfToken RtfTokenizer::next()
         }
         return readText();
     }
-    return {RtfToken::End};
+    return RtfToken(RtfToken::End);
 }
 
 RtfToken RtfTokenizer::readText()
@@ -66,7 +66,7 @@ RtfToken RtfTokenizer::readText()
             break;
         ++m_pos;
     }
-    RtfToken token{RtfToken::Text};
+    RtfToken token(RtfToken::Text);
     token.text = m_data.sliced(start, m_pos - start);
     return token;
 }

@@ -16,6 +16,9 @@ struct RtfToken
         Text,          // a run of plain bytes; CR and LF are dropped
     };
 
+    RtfToken() = default;
+    explicit RtfToken(Type t) : type(t) {}
+
     Type type = End;
     QByteArray name;
     int parameter = 0;
@@ -35,7 +38,7 @@ public:
     RtfToken next();
 
 private:
-    // Reads the escape at m_pos into token; false when it yields nothing (a broken escape, \\bin data).
+    // Reads the escape at m_pos into token; false when it yields nothing (a broken escape, \bin data).
     bool readControl(RtfToken& token);
     RtfToken readText();
 
