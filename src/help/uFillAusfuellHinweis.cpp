@@ -33,4 +33,6 @@ void FillAusfuellHinweis(QTextEdit* view)
     }
     if (!readRtf(rtf, view->document()))
         throw LumoraError(QStringLiteral("Die Ausfüllhinweise sind kein RTF-Dokument."));
+    // The view's cursor was pushed along by the text inserted in front of it; the document is read from the top.
+    view->moveCursor(QTextCursor::Start);
 }
