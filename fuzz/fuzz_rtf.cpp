@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the RTF reader and lays the resulting document out. Inputs that lack the RTF header
 // get it, so that every input reaches the parser. Run it with the seed corpus, the dictionary and the leak
 // suppressions beside it:
-//   UBSAN_OPTIONS=halt_on_error=1 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
+//   export UBSAN_OPTIONS=halt_on_error=1 LSAN_OPTIONS=suppressions=fuzz/lsan.supp
 //   build-fuzz/fuzz/fuzz_rtf -dict=fuzz/rtf.dict -max_total_time=600 fuzz-out/rtf fuzz/corpus/rtf
 #include "help/RtfReader.h"
 
