@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 #include "app/uFrmLumora.h"
+#include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "help/uFillAusfuellHinweis.h"
 
@@ -225,7 +226,8 @@ void TestAusfuellHinweis::startSequenceLoadsIt()
     QVERIFY(!view->isReadOnly());
     QCOMPARE(view->textCursor().position(), 0);
 
-    // Typing into the view is no change of the inquiry; New and the reset leave the view as it is.
+    // Typing into the view is no change of the inquiry and no part of it; New, Open and the reset leave the view as
+    // it is.
     window.pcAnfrage()->setCurrentIndex(0);
     view->setFocus();
     view->moveCursor(QTextCursor::Start);
@@ -233,8 +235,13 @@ void TestAusfuellHinweis::startSequenceLoadsIt()
     const QString typed = view->toPlainText();
     QVERIFY(typed.startsWith(QLatin1String("Notiz ") + title));
     QVERIFY(!window.modified());
+    QVERIFY(!InquiryXml(*window.pcAnfrage()).contains("Notiz"));
     window.Neu1Click();
     QVERIFY(prompts.confirmations.isEmpty());
+    QCOMPARE(view->toPlainText(), typed);
+    prompts.openAnswers << QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml");
+    window.ffnen1Click();
+    QCOMPARE(window.fileName(), QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml"));
     QCOMPARE(view->toPlainText(), typed);
     window.pcAnfrage()->ResetFields();
     QCOMPARE(view->toPlainText(), typed);
