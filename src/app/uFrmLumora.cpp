@@ -7,6 +7,7 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/LumoraError.h"
+#include "help/uFillAusfuellHinweis.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,6 +67,7 @@ void TfrmLumora::FormCreate()
     m_pcAnfrage->checkBox(u"cbHintergrundKeinStreitfall")->setEnabled(true);
     setCentralWidget(m_pcAnfrage);
     m_pcAnfrage->ResetFields();
+    FillAusfuellHinweis(m_pcAnfrage->richEdit());
     bGeaendert = false;
     m_pcAnfrage->setCurrentIndex(1);
     m_pcAnfrage->edit(u"edStammInstitution")->setFocus();
