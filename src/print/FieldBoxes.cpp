@@ -1,0 +1,124 @@
+#include "print/FieldBoxes.h"
+
+#include "print/PrintContext.h"
+
+namespace {
+
+const QString Reference = QStringLiteral("(");
+const QString Mark = QStringLiteral("*");
+constexpr int MarkOffsetX = 30;
+constexpr int MarkRaise = 15;
+constexpr int LineIndent = 10;
+constexpr int LineGap = 5;
+constexpr int FrameOverhang = 10;
+constexpr int CrossInset = 4;
+
+void drawCross(TPrintContext& context, int x, int y, int size)
+{
+    Canvas& canvas = context.canvas();
+    const int left = context.ToDeviceX(x + CrossInset);
+    const int right = context.ToDeviceX(x + size - CrossInset);
+    const int top = context.ToDeviceY(y + CrossInset);
+    const int bottom = context.ToDeviceY(y + size - CrossInset);
+    canvas.polyline({{left, top}, {right, bottom}});
+    canvas.polyline({{right, top}, {left, bottom}});
+}
+
+} // namespace
+
+int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width, int MaxLines, bool Marked)
+{
+    TDrawHelper& helper = context.DrawHelper;
+    Canvas& canvas = context.canvas();
+
+    // The least box is one text line high.
+    Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(Reference))};
+    int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines);
+    if (context.CurY + height <= context.BottomLimit) {
+        rect = Rect{x, context.CurY, x + width, context.CurY + height};
+        if (context.Printing) {
+            height = helper.DrawTextBlock(canvas, rect, text, MaxLines);
+            if (Marked)
+                context.PrintText(x - MarkOffsetX, context.CurY + height / 2 - MarkRaise, Mark);
+        } else {
+            height = helper.MeasureTextBlock(canvas, rect, text, MaxLines);
+        }
+        return height;
+    }
+
+    // Too tall for the rest of the page: line by line, closing a frame part on every page the box spans.
+    const QStringList lines = helper.SplitIntoLines(canvas, width, text);
+    context.Advance(0, LineGap, 0);
+    int top = context.CurY;
+    const qsizetype count = MaxLines > 0 ? std::min<qsizetype>(MaxLines, lines.size()) : lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& line = lines[i];
+        context.SetPrintFont(QStringLiteral("Arial"), 10, false);
+        int lineHeight = context.FromDeviceY(canvas.textHeight(line));
+        if (lineHeight == 0)
+            lineHeight = context.FromDeviceY(canvas.textHeight(Reference));
+        context.PrintText(x + LineIndent, context.CurY, line);
+        lineHeight += LineGap;
+        const bool closed = !context.Fits(2 * lineHeight);
+        if (closed) {
+            DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + lineHeight + FrameOverhang - top,
+                           Marked);
+        }
+        // After a closed frame part this always breaks the page.
+        context.Advance(0, lineHeight, 0);
+        if (closed)
+            top = context.CurY;
+    }
+    DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+    return 0;
+}
+
+int PrintMemoField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
+                   bool Marked)
+{
+    if (trimBlanks(text).isEmpty()) {
+        const QString placeholder =
+            Mandatory ? QStringLiteral("< hier fehlt noch Ihre Pflichteingabe >") : QStringLiteral("< keine Eingabe >");
+        return PrintFieldBox(context, placeholder + QStringLiteral("\r\n"), x, width, MaxLines, Marked);
+    }
+    return PrintFieldBox(context, text, x, width, MaxLines, Marked);
+}
+
+int PrintEditField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
+                   bool Marked)
+{
+    return PrintMemoField(context, text + QStringLiteral("\r\n"), x, width, Mandatory, MaxLines, Marked);
+}
+
+void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked)
+{
+    if (!context.Printing)
+        return;
+    const int x1 = context.ToDeviceX(left);
+    const int x2 = context.ToDeviceX(left + width);
+    const int y1 = context.ToDeviceY(top);
+    const int y2 = context.ToDeviceY(top + height);
+    context.canvas().polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    if (Marked)
+        context.PrintText(left - MarkOffsetX, top + height / 2, Mark);
+}
+
+void DrawCheckBox(TPrintContext& context, int x, int y, int size, bool checked)
+{
+    if (!context.Printing)
+        return;
+    context.canvas().rectangle(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
+                               context.ToDeviceY(y + size));
+    if (checked)
+        drawCross(context, x, y, size);
+}
+
+void DrawRadioButton(TPrintContext& context, int x, int y, int size, bool checked)
+{
+    if (!context.Printing)
+        return;
+    context.canvas().ellipse(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
+                             context.ToDeviceY(y + size));
+    if (checked)
+        drawCross(context, x, y, size);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// The printer as the print code sees it: its capabilities, the document and its pages, and a canvas to draw on.
+// Every position and size here is in device pixels; the canvas origin is the top-left corner of the printable area.
+
+struct FontSpec
+{
+    QString name;
+    int size = 10; // points
+    bool bold = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+// The printer's device capabilities: resolution, size of the paper and where its printable area begins.
+struct PageMetrics
+{
+    int pixelsPerInchX = 0;
+    int pixelsPerInchY = 0;
+    int physicalWidth = 0;
+    int physicalHeight = 0;
+    int physicalOffsetX = 0;
+    int physicalOffsetY = 0;
+};
+
+class Canvas
+{
+public:
+    virtual ~Canvas() = default;
+
+    virtual FontSpec font() const = 0;
+    virtual void setFont(const FontSpec& font) = 0;
+
+    // Extent of a text in the current font. An empty text is 0 wide and 0 high.
+    virtual int textWidth(const QString& text) = 0;
+    virtual int textHeight(const QString& text) = 0;
+
+    // The text with its top-left corner at (x, y); textRect shows only what lies inside clip.
+    virtual void textOut(int x, int y, const QString& text) = 0;
+    virtual void textRect(const QRect& clip, int x, int y, const QString& text) = 0;
+
+    // Lines and shapes with the current pen and brush. Right and bottom are the edges, as the corners of a box.
+    virtual void polyline(const QList<QPoint>& points) = 0;
+    virtual void rectangle(int left, int top, int right, int bottom) = 0;
+    virtual void ellipse(int left, int top, int right, int bottom) = 0;
+};
+
+class PrintDevice
+{
+public:
+    virtual ~PrintDevice() = default;
+
+    virtual PageMetrics metrics() const = 0;
+    virtual Canvas& canvas() = 0;
+
+    // The document: begin, further pages, end. Each throws LumoraError when the printer refuses.
+    virtual void beginDoc() = 0;
+    virtual void newPage() = 0;
+    virtual void endDoc() = 0;
+};

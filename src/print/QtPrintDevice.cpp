@@ -1,0 +1,150 @@
+#include "print/QtPrintDevice.h"
+
+#include "form/LumoraError.h"
+
+#include <QPrinter>
+
+namespace {
+
+QFont toQFont(const FontSpec& spec)
+{
+    ensurePrintFonts();
+    QFont font(spec.name);
+    font.setPointSize(spec.size);
+    font.setBold(spec.bold);
+    return font;
+}
+
+} // namespace
+
+void ensurePrintFonts()
+{
+    static const bool once = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+QtCanvas::QtCanvas(QPaintDevice& device)
+    : m_device(device), m_font{QStringLiteral("Arial"), 10, false}, m_qfont(toQFont(m_font)),
+      m_metrics(m_qfont, &device)
+{
+}
+
+void QtCanvas::attach(QPainter* painter)
+{
+    m_painter = painter;
+    if (m_painter)
+        m_painter->setFont(m_qfont);
+}
+
+void QtCanvas::setFont(const FontSpec& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    m_qfont = toQFont(font);
+    m_metrics = QFontMetrics(m_qfont, &m_device);
+    if (m_painter)
+        m_painter->setFont(m_qfont);
+}
+
+int QtCanvas::textWidth(const QString& text)
+{
+    return text.isEmpty() ? 0 : m_metrics.horizontalAdvance(text);
+}
+
+int QtCanvas::textHeight(const QString& text)
+{
+    return text.isEmpty() ? 0 : m_metrics.height();
+}
+
+void QtCanvas::textOut(int x, int y, const QString& text)
+{
+    if (!m_painter || text.isEmpty())
+        return;
+    // QPainter puts the baseline at the point; the print code gives the top-left corner of the text.
+    m_painter->drawText(QPoint(x, y + m_metrics.ascent()), text);
+}
+
+void QtCanvas::textRect(const QRect& clip, int x, int y, const QString& text)
+{
+    if (!m_painter || text.isEmpty())
+        return;
+    m_painter->save();
+    m_painter->setClipRect(clip);
+    m_painter->drawText(QPoint(x, y + m_metrics.ascent()), text);
+    m_painter->restore();
+}
+
+void QtCanvas::polyline(const QList<QPoint>& points)
+{
+    if (m_painter)
+        m_painter->drawPolyline(points.constData(), int(points.size()));
+}
+
+void QtCanvas::rectangle(int left, int top, int right, int bottom)
+{
+    if (m_painter)
+        m_painter->drawRect(QRect(left, top, right - left, bottom - top));
+}
+
+void QtCanvas::ellipse(int left, int top, int right, int bottom)
+{
+    if (m_painter)
+        m_painter->drawEllipse(QRect(left, top, right - left, bottom - top));
+}
+
+QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_canvas(printer) {}
+
+QtPrintDevice::~QtPrintDevice()
+{
+    m_canvas.attach(nullptr);
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+PageMetrics QtPrintDevice::metrics() const
+{
+    const QRectF paper = m_printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = m_printer.pageRect(QPrinter::DevicePixel);
+    PageMetrics m;
+    m.pixelsPerInchX = m_printer.logicalDpiX();
+    m.pixelsPerInchY = m_printer.logicalDpiY();
+    m.physicalWidth = qRound(paper.width());
+    m.physicalHeight = qRound(paper.height());
+    m.physicalOffsetX = qRound(page.left() - paper.left());
+    m.physicalOffsetY = qRound(page.top() - paper.top());
+    return m;
+}
+
+QString QtPrintDevice::printerName() const
+{
+    if (m_printer.outputFormat() == QPrinter::PdfFormat)
+        return m_printer.outputFileName();
+    return m_printer.printerName();
+}
+
+void QtPrintDevice::beginDoc()
+{
+    if (!m_painter.begin(&m_printer)) {
+        if (m_printer.outputFormat() == QPrinter::PdfFormat)
+            throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(printerName()));
+        throw LumoraError(QStringLiteral("Der Drucker \"%1\" kann nicht drucken.").arg(printerName()));
+    }
+    m_canvas.attach(&m_painter);
+}
+
+void QtPrintDevice::newPage()
+{
+    if (!m_printer.newPage())
+        throw LumoraError(QStringLiteral("Der Drucker \"%1\" kann keine neue Seite beginnen.").arg(printerName()));
+}
+
+void QtPrintDevice::endDoc()
+{
+    m_canvas.attach(nullptr);
+    if (m_painter.isActive() && !m_painter.end())
+        throw LumoraError(QStringLiteral("Der Druck auf \"%1\" konnte nicht abgeschlossen werden.").arg(printerName()));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "print/PrintDevice.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+class QPrinter;
+
+// The canvas of a QPrinter through a QPainter: a real printer, a PDF file or the preview alike. Metrics are
+// taken on the printer, so they are in its device pixels also before the document begins.
+class QtCanvas : public Canvas
+{
+public:
+    explicit QtCanvas(QPaintDevice& device);
+
+    // Lets the canvas draw with an active painter on its device; nullptr again when the document ends.
+    void attach(QPainter* painter);
+
+    FontSpec font() const override { return m_font; }
+    void setFont(const FontSpec& font) override;
+
+    int textWidth(const QString& text) override;
+    int textHeight(const QString& text) override;
+
+    void textOut(int x, int y, const QString& text) override;
+    void textRect(const QRect& clip, int x, int y, const QString& text) override;
+
+    void polyline(const QList<QPoint>& points) override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    void ellipse(int left, int top, int right, int bottom) override;
+
+private:
+    QPaintDevice& m_device;
+    QPainter* m_painter = nullptr;
+    FontSpec m_font;
+    QFont m_qfont;
+    QFontMetrics m_metrics;
+};
+
+class QtPrintDevice : public PrintDevice
+{
+public:
+    // The printer must outlive the device; its settings (resolution, paper, margins) are read as they are.
+    explicit QtPrintDevice(QPrinter& printer);
+    ~QtPrintDevice() override;
+
+    PageMetrics metrics() const override;
+    Canvas& canvas() override { return m_canvas; }
+
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+
+private:
+    QString printerName() const;
+
+    QPrinter& m_printer;
+    QPainter m_painter;
+    QtCanvas m_canvas;
+};
+
+// The family "Arial" is printed in Liberation Sans, which has the same metrics, wherever Arial itself is missing.
+void ensurePrintFonts();

@@ -1,0 +1,93 @@
+#include "print/RecordingDevice.h"
+
+#include "form/LumoraError.h"
+
+RecordingDevice::RecordingDevice(const PageMetrics& metrics, int charWidth, int lineHeight)
+    : m_metrics(metrics), m_charWidth(charWidth), m_lineHeight(lineHeight)
+{
+}
+
+DeviceCall& RecordingDevice::record(DeviceCall::Kind kind)
+{
+    m_calls.append(DeviceCall{kind, m_page, m_font, {}, {}, {}, {}});
+    return m_calls.last();
+}
+
+void RecordingDevice::beginDoc()
+{
+    m_page = 1;
+    record(DeviceCall::BeginDoc);
+}
+
+void RecordingDevice::newPage()
+{
+    if (m_failingPage > 0 && m_page + 1 == m_failingPage)
+        throw LumoraError(QStringLiteral("Der Drucker hat den Auftrag abgebrochen."));
+    ++m_page;
+    record(DeviceCall::NewPage);
+}
+
+void RecordingDevice::endDoc()
+{
+    record(DeviceCall::EndDoc);
+}
+
+QList<DeviceCall> RecordingDevice::drawings() const
+{
+    QList<DeviceCall> result;
+    for (const DeviceCall& call : m_calls) {
+        if (call.kind >= DeviceCall::TextOut)
+            result.append(call);
+    }
+    return result;
+}
+
+QStringList RecordingDevice::texts() const
+{
+    QStringList result;
+    for (const DeviceCall& call : m_calls) {
+        if (call.kind == DeviceCall::TextOut || call.kind == DeviceCall::TextRect)
+            result.append(call.text);
+    }
+    return result;
+}
+
+int RecordingDevice::textWidth(const QString& text)
+{
+    return int(text.size()) * m_charWidth;
+}
+
+int RecordingDevice::textHeight(const QString& text)
+{
+    return text.isEmpty() ? 0 : m_lineHeight;
+}
+
+void RecordingDevice::textOut(int x, int y, const QString& text)
+{
+    DeviceCall& call = record(DeviceCall::TextOut);
+    call.text = text;
+    call.at = QPoint(x, y);
+}
+
+void RecordingDevice::textRect(const QRect& clip, int x, int y, const QString& text)
+{
+    DeviceCall& call = record(DeviceCall::TextRect);
+    call.text = text;
+    call.at = QPoint(x, y);
+    call.rect = clip;
+}
+
+void RecordingDevice::polyline(const QList<QPoint>& points)
+{
+    record(DeviceCall::Polyline).points = points;
+}
+
+void RecordingDevice::rectangle(int left, int top, int right, int bottom)
+{
+    record(DeviceCall::Rectangle).rect = QRect(left, top, right - left, bottom - top);
+}
+
+void RecordingDevice::ellipse(int left, int top, int right, int bottom)
+{
+    record(DeviceCall::Ellipse).rect = QRect(left, top, right - left, bottom - top);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "print/PrintDevice.h"
+
+#include <QList>
+
+// A print device that draws nothing and keeps a record of every drawing and document call, with simple fixed
+// metrics: every character is charWidth pixels wide, every non-empty text lineHeight pixels high, whatever the font.
+// Layout and paging are tested on it.
+struct DeviceCall
+{
+    enum Kind { BeginDoc, NewPage, EndDoc, TextOut, TextRect, Polyline, Rectangle, Ellipse };
+
+    Kind kind;
+    int page = 0;         // pages begun when the call was made
+    FontSpec font;        // canvas font at the time of the call
+    QString text;         // TextOut, TextRect
+    QPoint at;            // TextOut, TextRect: top-left corner of the text
+    QRect rect;           // TextRect: the clip; Rectangle, Ellipse: the box
+    QList<QPoint> points; // Polyline
+};
+
+class RecordingDevice : public PrintDevice, private Canvas
+{
+public:
+    explicit RecordingDevice(const PageMetrics& metrics, int charWidth = 20, int lineHeight = 40);
+
+    PageMetrics metrics() const override { return m_metrics; }
+    Canvas& canvas() override { return *this; }
+
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+
+    // newPage throws LumoraError when it would begin this page (0: never), as a printer that fails mid-job.
+    void setFailingPage(int page) { m_failingPage = page; }
+
+    const QList<DeviceCall>& calls() const { return m_calls; }
+    // The calls that drew something (text, lines, shapes).
+    QList<DeviceCall> drawings() const;
+    // The texts drawn, in drawing order.
+    QStringList texts() const;
+    int pages() const { return m_page; }
+
+private:
+    FontSpec font() const override { return m_font; }
+    void setFont(const FontSpec& font) override { m_font = font; }
+    int textWidth(const QString& text) override;
+    int textHeight(const QString& text) override;
+    void textOut(int x, int y, const QString& text) override;
+    void textRect(const QRect& clip, int x, int y, const QString& text) override;
+    void polyline(const QList<QPoint>& points) override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    void ellipse(int left, int top, int right, int bottom) override;
+
+    DeviceCall& record(DeviceCall::Kind kind);
+
+    PageMetrics m_metrics;
+    int m_charWidth;
+    int m_lineHeight;
+    FontSpec m_font{QStringLiteral("Arial"), 10, false};
+    QList<DeviceCall> m_calls;
+    int m_page = 0;
+    int m_failingPage = 0;
+};

@@ -1,0 +1,278 @@
+#include "print/uDrawHelper.h"
+
+#include "form/LumoraError.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const QString LineGapReference = QStringLiteral("(");
+constexpr int LineGap = 5;
+
+[[noreturn]] void overflow()
+{
+    throw LumoraError(QStringLiteral("Integer-Überlauf"));
+}
+
+int checkedProduct(int a, int b)
+{
+    int product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        overflow();
+    return product;
+}
+
+int roundedToInt(double quotient)
+{
+    const double result = std::trunc(quotient + 0.5);
+    if (!std::isfinite(result) || result < double(std::numeric_limits<int>::min()) ||
+        result > double(std::numeric_limits<int>::max()))
+        overflow();
+    return int(result);
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u' ' || c == u'\r' || c == u'\n';
+}
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+} // namespace
+
+int toDevice(int value, int pixelsPerInch)
+{
+    return roundedToInt(checkedProduct(value, pixelsPerInch) / 254.0);
+}
+
+int fromDevice(int pixels, int pixelsPerInch)
+{
+    return roundedToInt(checkedProduct(pixels, 254) / double(pixelsPerInch));
+}
+
+QString trimLeftBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    return i == 0 ? text : text.mid(i);
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+StringIterator::StringIterator(const QString& text) : m_text(text)
+{
+    // A LF neither ends nor starts a piece: it stays at the front of the piece being collected.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const QChar c = m_text[i];
+        if (c == u' ' || c == u'\r') {
+            if (i > start)
+                Words.emplace_back(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (m_text.size() > start)
+        Words.emplace_back(start, m_text.size() - start);
+}
+
+QString StringIterator::Next()
+{
+    if (!HasNext())
+        throw LumoraError(QStringLiteral("no word remaining"));
+    const auto [start, length] = Words[size_t(Index)];
+    ++Index;
+    return m_text.mid(start, length);
+}
+
+TextRest::TextRest(const QString& text) : m_text(text), m_end(text.size()) {}
+
+QString TextRest::toString() const
+{
+    QString result;
+    if (m_back)
+        result = *m_back + (m_backBreak ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    result += QStringView(m_text).sliced(m_pos, m_end - m_pos);
+    return result;
+}
+
+void TextRest::trimRight()
+{
+    while (m_end > m_pos && isBlank(m_text[m_end - 1]))
+        --m_end;
+}
+
+void TextRest::clear()
+{
+    m_back.reset();
+    m_pos = m_end;
+}
+
+void TextRest::giveBack(const QString& word, bool lineBreak)
+{
+    m_back = word;
+    m_backBreak = lineBreak;
+}
+
+void CutWord(TextRest& text, QString& word, bool& lineBreak)
+{
+    // A word given back is followed by one blank or by CR LF, and the text behind it begins where cutting that word
+    // stopped before: cutting it again passes over exactly that separator and leaves the same text.
+    if (text.m_back) {
+        word = *text.m_back;
+        lineBreak = text.m_backBreak;
+        text.m_back.reset();
+        return;
+    }
+    const QString& s = text.m_text;
+    qsizetype i = text.m_pos;
+    while (i < text.m_end && !isSeparator(s[i]))
+        ++i;
+    word = s.mid(text.m_pos, i - text.m_pos);
+    lineBreak = false;
+    while (i < text.m_end && isSeparator(s[i])) {
+        const QChar c = s[i++];
+        if (c == u'\n') {
+            lineBreak = true;
+            break;
+        }
+    }
+    text.m_pos = i;
+}
+
+void TDrawHelper::FillLine(Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak)
+{
+    const int maxWidth = ToDeviceX(width);
+    line.clear();
+    QString word;
+    int candidateWidth = 0;
+    do {
+        line += u' ';
+        line += word;
+        CutWord(text, word, lineBreak);
+        line = trimLeftBlanks(line);
+        candidateWidth = canvas.textWidth(line + u' ' + word);
+    } while (candidateWidth <= maxWidth && !text.isEmpty() && !lineBreak);
+
+    if (candidateWidth > maxWidth) {
+        if (!line.isEmpty())
+            text.giveBack(word, lineBreak);
+        else
+            line = word;
+    } else if (line.isEmpty()) {
+        line = word;
+    } else {
+        line += u' ';
+        line += word;
+    }
+}
+
+int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw)
+{
+    SavedFont = canvas.font();
+    TextRest rest(text);
+    rest.trimRight();
+
+    const int textWidth = std::abs(rect.Right - rect.Left - InsetLeft - InsetRight);
+    const int startHeight = ToDeviceY(std::abs(rect.Bottom - rect.Top));
+    const int gap = ToDeviceY(LineGap);
+    const int x0 = ToDeviceX(rect.Left + InsetLeft);
+    const int y0 = ToDeviceY(rect.Top + InsetTop);
+    const int areaWidth = ToDeviceX(textWidth);
+
+    int lines = 0;
+    int y = 0;
+    QString line;
+    bool lineBreak = false;
+    while (!rest.isEmpty() && (MaxLines == 0 || lines < MaxLines)) {
+        if (MaxLines > 0 && lines == MaxLines - 1) {
+            // The last permitted line takes all the rest, unwrapped.
+            line = rest.toString();
+            rest.clear();
+        } else {
+            FillLine(canvas, textWidth, rest, line, lineBreak);
+            if (line.isEmpty() && !lineBreak)
+                CutWord(rest, line, lineBreak);
+        }
+        const int lineHeight = canvas.textHeight(line);
+        if (draw)
+            canvas.textRect(QRect(x0, y0 + y, areaWidth, lineHeight), x0, y0 + y, line);
+        if (line.isEmpty() || lineHeight == 0)
+            y += canvas.textHeight(LineGapReference);
+        else
+            y += lineHeight + gap;
+        ++lines;
+    }
+
+    const int height = std::max(FromDeviceY(startHeight), FromDeviceY(y) + InsetTop + InsetBottom);
+    if (draw) {
+        DrawFrame(canvas, FromDeviceX(x0) - InsetLeft, FromDeviceY(y0) - InsetTop,
+                  FromDeviceX(areaWidth) + InsetLeft + InsetRight, FromDeviceY(ToDeviceY(height)));
+    }
+    canvas.setFont(SavedFont);
+    return height;
+}
+
+int TDrawHelper::MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines)
+{
+    return layOutBlock(canvas, rect, text, MaxLines, false);
+}
+
+int TDrawHelper::DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines)
+{
+    return layOutBlock(canvas, rect, text, MaxLines, true);
+}
+
+QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString& text)
+{
+    QStringList lines;
+    if (width <= 0 || text.isEmpty())
+        return lines;
+    SavedFont = canvas.font();
+    const int available = ToDeviceX(width - InsetLeft - InsetRight);
+
+    StringIterator words(text);
+    QString current;
+    while (words.HasNext()) {
+        QString piece = words.Next();
+        if (piece.contains(u'\n')) {
+            lines.append(trimLeftBlanks(current));
+            piece.remove(u'\n');
+            current = piece; // a piece holds no blank and no CR
+        } else if (current.isEmpty()) {
+            current = piece;
+        } else if (canvas.textWidth(current + u' ' + piece) > available) {
+            lines.append(trimLeftBlanks(current));
+            current = piece;
+        } else {
+            current += u' ';
+            current += piece;
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(trimLeftBlanks(current));
+    return lines;
+}
+
+void TDrawHelper::DrawFrame(Canvas& canvas, int left, int top, int width, int height)
+{
+    const int x1 = ToDeviceX(left);
+    const int x2 = ToDeviceX(left + width);
+    const int y1 = ToDeviceY(top);
+    const int y2 = ToDeviceY(top + height);
+    canvas.polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+}

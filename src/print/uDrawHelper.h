@@ -1,0 +1,115 @@
+#pragma once
+
+#include "print/PrintDevice.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Text layout on a print canvas: measuring, wrapping and drawing framed text boxes. Lengths are in tenths of a
+// millimetre; the canvas works in device pixels.
+
+// Tenths of a millimetre to device pixels and back at a resolution in pixels per inch, rounded half up and cut
+// toward zero. Throw LumoraError when the product or the result leaves the 32-bit range.
+int toDevice(int value, int pixelsPerInch);
+int fromDevice(int pixels, int pixelsPerInch);
+
+// Characters with codes up to the blank are removed from the front, or from both ends.
+QString trimLeftBlanks(const QString& text);
+QStringView trimBlanks(QStringView text);
+
+// Cuts a text into words once and hands them out in order. Blanks and CRs separate words and leave no trace; a LF
+// stays at the front of the word after it, so the reader sees where a new line starts. A LF not followed by a word
+// is a piece of its own.
+class StringIterator
+{
+public:
+    explicit StringIterator(const QString& text);
+
+    bool HasNext() const { return Index < qsizetype(Words.size()); }
+    // The next piece; throws LumoraError "no word remaining" after the last one.
+    QString Next();
+
+private:
+    QString m_text;
+    std::vector<std::pair<qsizetype, qsizetype>> Words; // start and length of each piece in m_text
+    qsizetype Index = 0;
+};
+
+// What is left of a text while its lines are filled: a position in the text, so words are cut off without copying
+// the rest, and the word that the last line gave back, if any.
+class TextRest
+{
+public:
+    explicit TextRest(const QString& text);
+
+    bool isEmpty() const { return !m_back && m_pos >= m_end; }
+    QString toString() const;
+    // Drops the characters up to the blank at the end (a final line break among them).
+    void trimRight();
+    void clear();
+
+private:
+    friend void CutWord(TextRest& text, QString& word, bool& lineBreak);
+    friend class TDrawHelper;
+
+    // Puts a word back in front, followed by CR LF after a line break and by a blank otherwise.
+    void giveBack(const QString& word, bool lineBreak);
+
+    QString m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+    std::optional<QString> m_back;
+    bool m_backBreak = false;
+};
+
+// Cuts the first word off the text: the characters up to the first blank, CR or LF (empty when the text begins with
+// one). The blanks, CRs and LFs after it are passed over, up to and including the first LF; lineBreak tells whether
+// a LF was passed.
+void CutWord(TextRest& text, QString& word, bool& lineBreak);
+
+struct Rect
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// Lays plain text out in framed boxes, left-aligned, in the canvas's current font, which it leaves as it found it.
+// The owner sets the resolution and the insets.
+class TDrawHelper
+{
+public:
+    int PixelsPerInchX = 1;
+    int PixelsPerInchY = 1;
+    int InsetLeft = 10;
+    int InsetRight = 10;
+    int InsetTop = 5;
+    int InsetBottom = 0;
+    FontSpec SavedFont{QStringLiteral("Arial"), 10, false};
+
+    // Height of the box of the text in the rectangle; MaxLines 0 is no limit. Draws nothing.
+    int MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines);
+    // Draws the text wrapped in the rectangle and the frame around it; returns the height MeasureTextBlock gives.
+    int DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines);
+    // The lines of the text for a box of that width (insets included), words joined by single blanks, one entry
+    // per line break of the text and an empty entry per empty line. Words wider than the box stand alone.
+    QStringList SplitIntoLines(Canvas& canvas, int width, const QString& text);
+    void DrawFrame(Canvas& canvas, int left, int top, int width, int height);
+
+    int ToDeviceX(int value) const { return toDevice(value, PixelsPerInchX); }
+    int ToDeviceY(int value) const { return toDevice(value, PixelsPerInchY); }
+    int FromDeviceX(int pixels) const { return fromDevice(pixels, PixelsPerInchX); }
+    int FromDeviceY(int pixels) const { return fromDevice(pixels, PixelsPerInchY); }
+
+    // Fills one line of at most width (0.1 mm) from the front of the text. A word that does not fit goes back to
+    // the text, unless it is the line's first word; then it stands alone.
+    void FillLine(Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak);
+
+private:
+    int layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw);
+};
