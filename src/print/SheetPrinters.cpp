@@ -28,7 +28,7 @@ public:
     }
 
     void font(int size) { c.SetPrintFont(QStringLiteral("Arial"), size, false); }
-    void caption(const char* control, int x, int y) { c.PrintText(x, y, c.form.caption(QLatin1StringView(control))); }
+    void caption(const char* control, int x, int y) { c.PrintText(x, y, c.form.caption(QString::fromLatin1(control))); }
 
     QString text(const char* field) const { return fieldText(widget(field)); }
     bool checked(const char* field) const { return fieldChecked(widget(field)); }
@@ -57,7 +57,7 @@ public:
 private:
     QWidget* widget(const char* field) const
     {
-        QWidget* w = c.form.field(QLatin1StringView(field));
+        QWidget* w = c.form.field(QString::fromLatin1(field));
         Q_ASSERT_X(w, "SheetLayout", field);
         return w;
     }
@@ -212,7 +212,7 @@ bool PrintHintergrund(TPrintContext& context)
     DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked("cbHintergrundKeinStreitfall"));
     s.caption("cbHintergrundKeinStreitfall", 345, context.CurY);
 
-    const QString texts = trimBlanks(s.text("memHintergrundSonstigesKategorie")).toString() +
+    const QString texts = trimBlanks(s.text("memHintergrundSonstigesKategorie")) +
                           trimBlanks(s.text("memHintergrundSonstigesSachverhalt"));
     bool anyChecked = false;
     for (const char* button :
@@ -287,7 +287,7 @@ bool PrintDokumente(TPrintContext& context)
     DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked("cbDokumenteAnonymisiert"));
     s.caption("cbDokumenteAnonymisiert", 345, context.CurY);
 
-    const QString texts = trimBlanks(s.text("memDokumente")).toString() + trimBlanks(s.text("memDokumentePerPost"));
+    const QString texts = trimBlanks(s.text("memDokumente")) + trimBlanks(s.text("memDokumentePerPost"));
     return !texts.isEmpty() || s.checked("cbDokumenteAnonymisiert");
 }
 

@@ -63,7 +63,7 @@ QString trimLeftBlanks(const QString& text)
     return i == 0 ? text : text.mid(i);
 }
 
-QStringView trimBlanks(QStringView text)
+QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

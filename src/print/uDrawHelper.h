@@ -19,7 +19,7 @@ int fromDevice(int pixels, int pixelsPerInch);
 
 // Characters with codes up to the blank are removed from the front, or from both ends.
 QString trimLeftBlanks(const QString& text);
-QStringView trimBlanks(QStringView text);
+QString trimBlanks(const QString& text);
 
 // Cuts a text into words once and hands them out in order. Blanks and CRs separate words and leave no trace; a LF
 // stays at the front of the word after it, so the reader sees where a new line starts. A LF not followed by a word
