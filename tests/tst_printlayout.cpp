@@ -319,6 +319,9 @@ void TestPrintLayout::measureEqualsDraw()
                 const int measured = helper.MeasureTextBlock(device.canvas(), rect, text, maxLines);
                 const int drawn = helper.DrawTextBlock(device.canvas(), rect, text, maxLines);
                 QCOMPARE(drawn, measured);
+                // Measuring up to a limit answers the same question: does the box fit?
+                QCOMPARE(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines, measured), measured);
+                QVERIFY(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines, measured - 1) > measured - 1);
                 QCOMPARE(device.canvas().font(), (FontSpec{QStringLiteral("Courier"), 9, true}));
                 if (maxLines > 0)
                     QVERIFY(device.texts().size() <= maxLines);

@@ -33,7 +33,8 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
 
     // The least box is one text line high.
     Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(Reference))};
-    int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines);
+    // Measuring may stop as soon as the box is known not to fit on the rest of the page.
+    int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.BottomLimit - context.CurY);
     if (context.CurY + height <= context.BottomLimit) {
         rect = Rect{x, context.CurY, x + width, context.CurY + height};
         if (context.Printing) {

@@ -12,7 +12,16 @@ QFont toQFont(const FontSpec& spec)
     QFont font(spec.name);
     font.setPointSize(spec.size);
     font.setBold(spec.bold);
+    font.setKerning(false);
     return font;
+}
+
+// Characters whose width does not depend on their neighbours: no controls (a tab's width depends on its position),
+// no marks, no surrogates, no format or directional characters.
+bool isSimple(char16_t c)
+{
+    return (c >= 0x20 && c < 0x300) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205e) ||
+           (c >= 0x20a0 && c <= 0x214f);
 }
 
 } // namespace
@@ -26,10 +35,9 @@ void ensurePrintFonts()
     Q_UNUSED(once);
 }
 
-QtCanvas::QtCanvas(QPaintDevice& device)
-    : m_device(device), m_font{QStringLiteral("Arial"), 10, false}, m_qfont(toQFont(m_font)),
-      m_metrics(m_qfont, &device)
+QtCanvas::QtCanvas(QPaintDevice& device) : m_device(device), m_metrics(QFont(), &device), m_metricsF(QFont(), &device)
 {
+    selectFont(FontSpec{QStringLiteral("Arial"), 10, false});
 }
 
 void QtCanvas::attach(QPainter* painter)
@@ -41,18 +49,60 @@ void QtCanvas::attach(QPainter* painter)
 
 void QtCanvas::setFont(const FontSpec& font)
 {
-    if (font == m_font)
-        return;
+    if (font != m_font)
+        selectFont(font);
+}
+
+void QtCanvas::selectFont(const FontSpec& font)
+{
     m_font = font;
     m_qfont = toQFont(font);
     m_metrics = QFontMetrics(m_qfont, &m_device);
+    m_metricsF = QFontMetricsF(m_qfont, &m_device);
+    m_current = nullptr;
+    for (const auto& advances : m_advances) {
+        if (advances->font == font)
+            m_current = advances.get();
+    }
+    if (!m_current) {
+        auto advances = std::make_unique<Advances>();
+        advances->font = font;
+        advances->latin.fill(-1);
+        m_current = advances.get();
+        m_advances.push_back(std::move(advances));
+    }
     if (m_painter)
         m_painter->setFont(m_qfont);
 }
 
+int QtCanvas::advance(QChar c)
+{
+    const char16_t u = c.unicode();
+    int* known = u < m_current->latin.size() ? &m_current->latin[u] : nullptr;
+    if (known && *known >= 0)
+        return *known;
+    if (!known) {
+        const auto it = m_current->other.constFind(u);
+        if (it != m_current->other.cend())
+            return *it;
+    }
+    const int value = qRound(m_metricsF.horizontalAdvance(c) * 64);
+    if (known)
+        *known = value;
+    else
+        m_current->other.insert(u, value);
+    return value;
+}
+
 int QtCanvas::textWidth(const QString& text)
 {
-    return text.isEmpty() ? 0 : m_metrics.horizontalAdvance(text);
+    qint64 sum = 0;
+    for (const QChar c : text) {
+        if (!isSimple(c.unicode()))
+            return m_metrics.horizontalAdvance(text);
+        sum += advance(c);
+    }
+    return int((sum + 32) / 64);
 }
 
 int QtCanvas::textHeight(const QString& text)

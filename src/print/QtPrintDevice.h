@@ -4,12 +4,20 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+
+#include <array>
+#include <memory>
+#include <vector>
 
 class QPrinter;
 
 // The canvas of a QPrinter through a QPainter: a real printer, a PDF file or the preview alike. Metrics are
-// taken on the printer, so they are in its device pixels also before the document begins.
+// taken on the printer, so they are in its device pixels also before the document begins. Text is measured and
+// drawn without kerning, as the printers of the original platform do; so the width of a text is the sum of its
+// characters' advances, which the canvas keeps per font instead of shaping every text it is asked about.
 class QtCanvas : public Canvas
 {
 public:
@@ -32,11 +40,24 @@ public:
     void ellipse(int left, int top, int right, int bottom) override;
 
 private:
+    // Advances of the characters of one font in 1/64 pixel, as the font engine adds them up; -1 until asked for.
+    struct Advances
+    {
+        FontSpec font;
+        std::array<int, 0x300> latin;
+        QHash<char16_t, int> other;
+    };
+    void selectFont(const FontSpec& font);
+    int advance(QChar c);
+
     QPaintDevice& m_device;
     QPainter* m_painter = nullptr;
     FontSpec m_font;
     QFont m_qfont;
     QFontMetrics m_metrics;
+    QFontMetricsF m_metricsF;
+    std::vector<std::unique_ptr<Advances>> m_advances;
+    Advances* m_current = nullptr;
 };
 
 class QtPrintDevice : public PrintDevice

@@ -181,7 +181,8 @@ void TDrawHelper::FillLine(Canvas& canvas, int width, TextRest& text, QString& l
     }
 }
 
-int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw)
+int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw,
+                             int heightLimit)
 {
     SavedFont = canvas.font();
     TextRest rest(text);
@@ -216,6 +217,8 @@ int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& te
         else
             y += lineHeight + gap;
         ++lines;
+        if (FromDeviceY(y) + InsetTop + InsetBottom > heightLimit)
+            break;
     }
 
     const int height = std::max(FromDeviceY(startHeight), FromDeviceY(y) + InsetTop + InsetBottom);
@@ -227,14 +230,14 @@ int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& te
     return height;
 }
 
-int TDrawHelper::MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines)
+int TDrawHelper::MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, int heightLimit)
 {
-    return layOutBlock(canvas, rect, text, MaxLines, false);
+    return layOutBlock(canvas, rect, text, MaxLines, false, heightLimit);
 }
 
 int TDrawHelper::DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines)
 {
-    return layOutBlock(canvas, rect, text, MaxLines, true);
+    return layOutBlock(canvas, rect, text, MaxLines, true, std::numeric_limits<int>::max());
 }
 
 QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString& text)

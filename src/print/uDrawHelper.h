@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -92,8 +93,10 @@ public:
     int InsetBottom = 0;
     FontSpec SavedFont{QStringLiteral("Arial"), 10, false};
 
-    // Height of the box of the text in the rectangle; MaxLines 0 is no limit. Draws nothing.
-    int MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines);
+    // Height of the box of the text in the rectangle; MaxLines 0 is no limit. Draws nothing. Whoever only needs to
+    // know whether the box fits in heightLimit lets it stop there: past the limit it returns some greater height.
+    int MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines,
+                         int heightLimit = std::numeric_limits<int>::max());
     // Draws the text wrapped in the rectangle and the frame around it; returns the height MeasureTextBlock gives.
     int DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines);
     // The lines of the text for a box of that width (insets included), words joined by single blanks, one entry
@@ -111,5 +114,5 @@ public:
     void FillLine(Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak);
 
 private:
-    int layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw);
+    int layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw, int heightLimit);
 };

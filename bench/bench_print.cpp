@@ -1,0 +1,92 @@
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "print/PdfExport.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+// A problem description of the given size in bytes: paragraphs of German-looking words of 2 to 12 letters, some
+// paragraphs long, some a single line, some empty, joined by CR LF as a memo holds them.
+namespace {
+
+QString memoText(qsizetype size)
+{
+    QRandomGenerator random(4711);
+    static const QString letters = QStringLiteral("eeeeennnniiiisssrrraaattdhulcgmobwfkzpvjyxqäöüß");
+    QString text;
+    text.reserve(size + 64);
+    while (text.size() < size) {
+        const int words = random.bounded(100) < 10 ? 0 : int(random.bounded(1, 120));
+        for (int w = 0; w < words; ++w) {
+            const int length = int(random.bounded(2, 13));
+            for (int i = 0; i < length; ++i)
+                text += letters[random.bounded(int(letters.size()))];
+            text += w + 1 < words ? QStringLiteral(" ") : QString();
+        }
+        text += QStringLiteral("\r\n");
+    }
+    text.truncate(size);
+    return text;
+}
+
+QTemporaryDir& outputDir()
+{
+    static QTemporaryDir dir(QStringLiteral("/tmp/benchpdf"));
+    dir.setAutoRemove(false);
+    return dir;
+}
+
+// Both passes of the print job, from the notebook's memo to a PDF file of A4 pages at 600 dpi.
+void printMemo(benchmark::State& state)
+{
+    AnfrageNotebook form;
+    form.ResetFields();
+    setFieldText(form.field(u"memProblembeschreibung"), memoText(state.range(0)));
+    const QString file = outputDir().filePath(QStringLiteral("memo.pdf"));
+    int pages = 0;
+    for (auto _ : state)
+        pages = exportPdf(form, file, SheetRange{2, 2});
+    state.counters["pages"] = pages;
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// The same plain text printed by Qt's own text layout to the same kind of PDF.
+void printTextDocument(benchmark::State& state)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    document.setPlainText(memoText(state.range(0)));
+    const QString file = outputDir().filePath(QStringLiteral("document.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdfPrinter(printer, file);
+        document.print(&printer);
+        pages = document.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(printMemo)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(printTextDocument)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,344 @@
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/LumoraError.h"
+#include "print/PdfExport.h"
+#include "print/PrintJob.h"
+#include "print/QtPrintDevice.h"
+#include "print/RecordingDevice.h"
+
+#include <QFontInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <poppler-qt6.h>
+
+namespace {
+
+const PageMetrics A4At254{254, 254, 2100, 2970, 0, 0};
+const QDateTime PrintDate(QDate(2024, 3, 5), QTime(9, 0));
+
+QDateTime fixedClock()
+{
+    return PrintDate;
+}
+
+void set(AnfrageNotebook& form, const char* name, const QString& text)
+{
+    setFieldText(form.field(QString::fromLatin1(name)), text);
+}
+
+void check(AnfrageNotebook& form, const char* name)
+{
+    setFieldChecked(form.field(QString::fromLatin1(name)), true);
+}
+
+// Paragraphs of two printed lines each, joined by CR LF.
+QString paragraphs(int count, const QString& word)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(QStringLiteral("%1 %2: Die Kodierung des Falles ist strittig, weil die Leistung in zwei "
+                                    "Kapiteln beschrieben wird und beide Lesarten vertretbar sind.")
+                         .arg(word)
+                         .arg(i));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(QStringLiteral("Zeile %1").arg(i));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// Every sheet with input; the problem description runs over three pages.
+void fillInquiry(AnfrageNotebook& form)
+{
+    set(form, "edStammInstitution", QStringLiteral("Klinikum Nord, Institutskennzeichen 260512345"));
+    set(form, "cmbStammAnrede", QStringLiteral("Frau"));
+    set(form, "edStammTitel", QStringLiteral("Dr."));
+    set(form, "edStammVorname", QStringLiteral("Eva"));
+    set(form, "edStammNachname", QStringLiteral("Muster"));
+    set(form, "edStammAbteilungBereich", QStringLiteral("Medizincontrolling"));
+    set(form, "edStammStrasse", QStringLiteral("Am Weiher 12"));
+    set(form, "edStammPLZ", QStringLiteral("50667"));
+    set(form, "edStammOrt", QStringLiteral("Köln"));
+    set(form, "edStammTelefon", QStringLiteral("0221 123456"));
+    set(form, "edStammFax", QStringLiteral("0221 123457"));
+    set(form, "edStammEMail", QStringLiteral("eva.muster@klinikum-nord.example"));
+    set(form, "memProblembeschreibung", paragraphs(60, QStringLiteral("Absatz")));
+    set(form, "memLoesungsansatz", QStringLiteral("Kodierung nach Kapitel 5.\r\n\r\nBegründung folgt."));
+    set(form, "memAltLoesungsansatz", QStringLiteral("Kodierung nach Kapitel 9."));
+    check(form, "rbHintergrundKodierung");
+    check(form, "cbHintergrundEinzelfall");
+    check(form, "cbHintergrundKeinStreitfall");
+    set(form, "edRelevanzAnzahlDiesesJahr", QStringLiteral("12"));
+    set(form, "edRelevanzAnzahlVorherigesJahr", QStringLiteral("9"));
+    set(form, "edRelevanzAnzahlKliniken", QStringLiteral("etwa 40"));
+    set(form, "memRelevanzPexalSystem", QStringLiteral("Betrifft viele Häuser."));
+    set(form, "memDokumente", QStringLiteral("Arztbrief\r\nOP-Bericht"));
+    check(form, "cbDokumenteAnonymisiert");
+}
+
+QStringList pageTexts(const RecordingDevice& device)
+{
+    QStringList result;
+    for (const DeviceCall& call : device.calls()) {
+        if (call.text.startsWith(u"Seite "))
+            result.append(QStringLiteral("%1:%2").arg(call.page).arg(call.text));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestPrintJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void numbering_data();
+    void numbering();
+    void insetTopSwitch();
+    void errorEndsDocument();
+    void overflowEndsDocument();
+    void range_data();
+    void range();
+    void arialIsLiberationSans();
+    void pdfOfFilledInquiry();
+    void pdfCannotBeWritten();
+
+private:
+    AnfrageNotebook m_form;
+};
+
+void TestPrintJob::initTestCase()
+{
+    m_form.ResetFields();
+}
+
+void TestPrintJob::numbering_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("pages");
+
+    const QString two = QStringLiteral("memProblembeschreibung=P");
+    const QString three = QStringLiteral("memLoesungsansatz=L");
+    const QString four = QStringLiteral("memAltLoesungsansatz=A");
+    QTest::newRow("range 2 to 4") << 2 << 4 << QStringList{two, three, four}
+                                  << QStringList{"1:Seite 1 von 3", "2:Seite 2 von 3", "3:Seite 3 von 3"};
+    QTest::newRow("no input in the middle")
+        << 2 << 4 << QStringList{two, four} << QStringList{"1:Seite 1 von 2", "2:Seite 2 von 2"};
+    QTest::newRow("nothing with input") << 1 << 7 << QStringList{} << QStringList{};
+    QTest::newRow("one sheet") << 1 << 7 << QStringList{four} << QStringList{"1:Seite 1 von 1"};
+    QTest::newRow("instructions sheet selected") << 0 << 0 << QStringList{two} << QStringList{};
+    QTest::newRow("sheet 7 selected") << 7 << 7 << QStringList{"cbDokumenteAnonymisiert"}
+                                      << QStringList{"1:Seite 1 von 1"};
+    QTest::newRow("empty range") << 4 << 2 << QStringList{two, three, four} << QStringList{};
+    // 120 lines of the problem description take three pages; sheet 4 follows on the fourth.
+    QTest::newRow("continued sheet") << 1 << 7 << QStringList{"memProblembeschreibung=long", four}
+                                     << QStringList{"1:Seite 1 von 4", "2:Seite 2 von 4", "3:Seite 3 von 4",
+                                                    "4:Seite 4 von 4"};
+}
+
+void TestPrintJob::numbering()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, pages);
+
+    AnfrageNotebook form;
+    form.ResetFields();
+    for (const QString& entry : entries) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq < 0)
+            setFieldChecked(form.field(entry), true);
+        else if (entry.mid(eq + 1) == u"long")
+            setFieldText(form.field(entry.left(eq)), numberedLines(120));
+        else
+            setFieldText(form.field(entry.left(eq)), entry.mid(eq + 1));
+    }
+
+    RecordingDevice device(A4At254, 20, 40);
+    QCOMPARE(printInquiry(device, form, SheetRange{from, to}, fixedClock), int(pages.size()));
+    QCOMPARE(pageTexts(device), pages);
+    // No page is left empty, none follows the last sheet, and the document is begun and ended once.
+    QCOMPARE(device.pages(), std::max<int>(1, int(pages.size())));
+    QCOMPARE(device.calls().first().kind, DeviceCall::BeginDoc);
+    QCOMPARE(device.calls().last().kind, DeviceCall::EndDoc);
+    if (pages.isEmpty())
+        QCOMPARE(device.calls().size(), 2);
+}
+
+void TestPrintJob::insetTopSwitch()
+{
+    // Sheet 1 alone is laid out with a top inset of 20: a one-line box is 70 high. Once sheet 2 has been laid out in
+    // the counting pass, sheet 1 is printed with 10: 60.
+    AnfrageNotebook form;
+    form.ResetFields();
+    set(form, "edStammInstitution", QStringLiteral("Klinikum"));
+    set(form, "memProblembeschreibung", QStringLiteral("Problem"));
+
+    const auto institutionBoxHeight = [&form](SheetRange range) {
+        RecordingDevice device(A4At254, 20, 40);
+        printInquiry(device, form, range, fixedClock);
+        for (const DeviceCall& call : device.drawings()) {
+            if (call.kind == DeviceCall::Polyline)
+                return call.points.at(2).y() - call.points.at(0).y();
+        }
+        return 0;
+    };
+    QCOMPARE(institutionBoxHeight({1, 1}), 70);
+    QCOMPARE(institutionBoxHeight({1, 2}), 60);
+}
+
+void TestPrintJob::errorEndsDocument()
+{
+    AnfrageNotebook form;
+    form.ResetFields();
+    set(form, "memProblembeschreibung", QStringLiteral("P"));
+    set(form, "memLoesungsansatz", QStringLiteral("L"));
+    RecordingDevice device(A4At254, 20, 40);
+    device.setFailingPage(2);
+    QVERIFY_THROWS_EXCEPTION(LumoraError, printInquiry(device, form, SheetRange{1, 7}, fixedClock));
+    QCOMPARE(device.calls().last().kind, DeviceCall::EndDoc);
+    QCOMPARE(device.pages(), 1);
+}
+
+void TestPrintJob::overflowEndsDocument()
+{
+    // A resolution so high that the page frame's positions overflow in device pixels.
+    RecordingDevice device(PageMetrics{5'000'000, 5'000'000, 100'000, 100'000, 0, 0}, 20, 40);
+    AnfrageNotebook form;
+    form.ResetFields();
+    set(form, "memProblembeschreibung", QStringLiteral("P"));
+    try {
+        printInquiry(device, form, SheetRange{2, 2}, fixedClock);
+        QFAIL("the overflow must reach the caller");
+    } catch (const LumoraError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Integer-Überlauf"));
+    }
+    QVERIFY(device.calls().isEmpty() || device.calls().last().kind == DeviceCall::EndDoc);
+}
+
+void TestPrintJob::range_data()
+{
+    QTest::addColumn<int>("printRange");
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<int>("currentIndex");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("all") << int(QPrinter::AllPages) << 0 << 0 << 3 << 1 << 7;
+    QTest::newRow("pages") << int(QPrinter::PageRange) << 2 << 4 << 3 << 2 << 4;
+    QTest::newRow("selection") << int(QPrinter::Selection) << 0 << 0 << 5 << 5 << 5;
+    QTest::newRow("instructions selected") << int(QPrinter::Selection) << 0 << 0 << 0 << 0 << 0;
+}
+
+void TestPrintJob::range()
+{
+    QFETCH(int, printRange);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(int, currentIndex);
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    QPrinter printer;
+    printer.setPrintRange(QPrinter::PrintRange(printRange));
+    printer.setFromTo(fromPage, toPage);
+    const SheetRange range = sheetRange(printer, currentIndex);
+    QCOMPARE(range.from, from);
+    QCOMPARE(range.to, to);
+}
+
+void TestPrintJob::arialIsLiberationSans()
+{
+    ensurePrintFonts();
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+}
+
+void TestPrintJob::pdfOfFilledInquiry()
+{
+    AnfrageNotebook form;
+    form.ResetFields();
+    fillInquiry(form);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.pdf"));
+    const int pages = exportPdf(form, file, SheetRange{1, 7}, fixedClock);
+
+    // Qt's A4 at 600 dpi is 4958 pixels wide (595 pt): a printable width of 2015.
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, file);
+    const PageMetrics metrics = QtPrintDevice(printer).metrics();
+    QCOMPARE(metrics.pixelsPerInchX, 600);
+    QCOMPARE(metrics.physicalOffsetX, 100);
+    QCOMPARE(metrics.physicalOffsetY, 100);
+    const int printableWidth = fromDevice(metrics.physicalWidth, 600) - 2 * fromDevice(100, 600);
+    const double expectedRight = 12 + (printableWidth - 100) * 72 / 254.0;
+
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->numPages(), pages);
+    // Sheet 1, sheet 2 over three pages, then one page each for sheets 3 to 7.
+    QCOMPARE(pages, 9);
+
+    const QStringList titles{"1. Stammformblatt",
+                             "2. Problembeschreibung",
+                             "2. Problembeschreibung Fortsetzung",
+                             "2. Problembeschreibung Fortsetzung",
+                             "3. Lösungsansatz",
+                             "4. Alternative Lösung",
+                             "5. Hintergrund",
+                             "6. Relevanz",
+                             "7. Dokumente"};
+    for (int i = 0; i < pages; ++i) {
+        const std::unique_ptr<Poppler::Page> page = pdf->page(i);
+        QVERIFY(std::abs(page->pageSizeF().width() - 595.3) < 1);
+        QVERIFY(std::abs(page->pageSizeF().height() - 841.9) < 1);
+        const QString text = page->text(QRectF());
+        QVERIFY2(text.contains(titles[i]), qPrintable(text.left(200)));
+        QVERIFY(text.contains(QStringLiteral("gedruckt am: ")));
+        QVERIFY(text.contains(QStringLiteral("Anfrage von Eva Muster; Klinikum Nord")));
+
+        // The page text ends 10 mm inside the printable width, which is counted from the printable area's left
+        // edge, 100 pixels (12 pt) in from the paper's.
+        const QList<QRectF> found = page->search(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages));
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(
+            std::abs(found.first().right() - expectedRight) < 0.5,
+            qPrintable(QStringLiteral("right edge %1, expected %2").arg(found.first().right()).arg(expectedRight)));
+    }
+    QVERIFY(pdf->page(1)->text(QRectF()).contains(QStringLiteral("Absatz 1:")));
+    QVERIFY(pdf->page(3)->text(QRectF()).contains(QStringLiteral("Absatz 60:")));
+
+    bool liberation = false;
+    for (const Poppler::FontInfo& font : pdf->fonts())
+        liberation = liberation || font.name().contains(QStringLiteral("LiberationSans"));
+    QVERIFY(liberation);
+}
+
+void TestPrintJob::pdfCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fehlt/anfrage.pdf"));
+    AnfrageNotebook form;
+    form.ResetFields();
+    set(form, "memProblembeschreibung", QStringLiteral("P"));
+    try {
+        exportPdf(form, file, SheetRange{1, 7}, fixedClock);
+        QFAIL("a PDF that cannot be written must raise");
+    } catch (const LumoraError& error) {
+        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+    }
+}
+
+QTEST_MAIN(TestPrintJob)
+#include "tst_printjob.moc"
