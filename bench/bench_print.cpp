@@ -36,8 +36,7 @@ QString memoText(qsizetype size)
 
 QTemporaryDir& outputDir()
 {
-    static QTemporaryDir dir(QStringLiteral("/tmp/benchpdf"));
-    dir.setAutoRemove(false);
+    static QTemporaryDir dir;
     return dir;
 }
 
@@ -62,14 +61,11 @@ void printTextDocument(benchmark::State& state)
     document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     document.setPlainText(memoText(state.range(0)));
     const QString file = outputDir().filePath(QStringLiteral("document.pdf"));
-    int pages = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         setUpPdfPrinter(printer, file);
         document.print(&printer);
-        pages = document.pageCount();
     }
-    state.counters["pages"] = pages;
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
