@@ -49,3 +49,4 @@ void printError(const QString& message);
 int runJson(const QStringList& arguments);
 int runNormalize(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
+int runPdf(const QStringList& arguments);

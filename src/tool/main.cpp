@@ -14,6 +14,7 @@ constexpr ToolCommand commands[] = {
     {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", runJson},
     {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", runNormalize},
     {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", runCheck},
+    {"pdf", "FILE OUT [--sheets S]", "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B", runPdf},
 };
 
 QString usage()
