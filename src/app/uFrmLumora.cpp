@@ -8,6 +8,8 @@
 #include "form/AnfrageNotebook.h"
 #include "form/LumoraError.h"
 #include "help/uFillAusfuellHinweis.h"
+#include "print/PrintJob.h"
+#include "print/QtPrintDevice.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -88,6 +90,8 @@ void TfrmLumora::createMenu()
     addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click);
     addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click);
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
+    addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click);
+    addCommand(datei, "Druckvorschau1", QStringLiteral("Druck&vorschau..."), &TfrmLumora::Druckvorschau1Click);
     addCommand(datei, "Druckereinrichtung1", QStringLiteral("Drucker&einrichtung..."),
                &TfrmLumora::Druckereinrichtung1Click);
     datei->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -259,6 +263,29 @@ void TfrmLumora::Info2Click()
 void TfrmLumora::Druckereinrichtung1Click()
 {
     m_prompts.printerSetup(printer());
+}
+
+void TfrmLumora::Drucken1Click()
+{
+    CheckRequiredFields();
+    if (!m_prompts.printDialog(printer())) {
+        return;
+    }
+    QtPrintDevice device(printer());
+    printInquiry(device, *m_pcAnfrage, sheetRange(printer(), m_pcAnfrage->currentIndex()));
+}
+
+// The preview shows the whole inquiry as the print command lays it out; printing from the preview prints what it
+// shows. The preview paints from within its own event loop, so errors are shown there and go no further.
+void TfrmLumora::Druckvorschau1Click()
+{
+    CheckRequiredFields();
+    m_prompts.printPreview(printer(), [this](QPrinter& target) {
+        guarded([this, &target] {
+            QtPrintDevice device(target);
+            printInquiry(device, *m_pcAnfrage, SheetRange{1, 7});
+        });
+    });
 }
 
 // A file dropped anywhere on the window opens as if it had been chosen in the open dialog. The fields would

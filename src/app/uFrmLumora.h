@@ -41,6 +41,8 @@ public:
     void Beenden1Click();
     void Info2Click();
     void Druckereinrichtung1Click();
+    void Drucken1Click();
+    void Druckvorschau1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,217 @@
+#include "ScriptedPrompts.h"
+
+#include "app/uFrmLumora.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <poppler-qt6.h>
+
+// The print and preview commands of the main window, printing to a PDF file that the scripted print dialog
+// chooses.
+class TestPrintCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuItems();
+    void completenessMessageFirst();
+    void cancelPrintsNothing();
+    void range_data();
+    void range();
+    void dialogKeepsItsSettings();
+    void printerErrorReachesUser();
+    void preview();
+    void previewError();
+
+private:
+    static void fill(TfrmLumora& window);
+    static void trigger(TfrmLumora& window, const char* action);
+    static QStringList titles(const QString& file);
+    // A print dialog answer that prints to file with the range given, confirming or cancelling.
+    static std::function<bool(QPrinter&)> toPdf(const QString& file, QPrinter::PrintRange range = QPrinter::AllPages,
+                                                int from = 0, int to = 0, bool confirm = true);
+
+    QTemporaryDir m_dir;
+};
+
+void TestPrintCommand::fill(TfrmLumora& window)
+{
+    AnfrageNotebook& form = *window.pcAnfrage();
+    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
+    setFieldText(form.field(u"memProblembeschreibung"), QStringLiteral("Problem"));
+    setFieldText(form.field(u"memAltLoesungsansatz"), QStringLiteral("Alternative"));
+    setFieldChecked(form.field(u"cbDokumenteAnonymisiert"), true);
+}
+
+void TestPrintCommand::trigger(TfrmLumora& window, const char* action)
+{
+    QAction* item = window.findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY(item);
+    item->trigger();
+}
+
+QStringList TestPrintCommand::titles(const QString& file)
+{
+    QStringList result;
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    if (!pdf)
+        return {QStringLiteral("(no PDF)")};
+    for (int i = 0; i < pdf->numPages(); ++i) {
+        const QString text = pdf->page(i)->text(QRectF());
+        const QStringList lines = text.split(u'\n');
+        for (const QString& line : lines) {
+            if (line.size() > 2 && line.at(0).isDigit() && line.at(1) == u'.')
+                result.append(line.trimmed());
+        }
+    }
+    return result;
+}
+
+std::function<bool(QPrinter&)> TestPrintCommand::toPdf(const QString& file, QPrinter::PrintRange range, int from,
+                                                       int to, bool confirm)
+{
+    return [=](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPrintRange(range);
+        printer.setFromTo(from, to);
+        return confirm;
+    };
+}
+
+void TestPrintCommand::menuItems()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    QStringList names;
+    for (QAction* action : window.findChild<QMenu*>(QStringLiteral("Datei1"))->actions())
+        names.append(action->objectName());
+    const qsizetype print = names.indexOf(QStringLiteral("Drucken1"));
+    QVERIFY(print > names.indexOf(QStringLiteral("N2")));
+    QCOMPARE(names.at(print + 1), QStringLiteral("Druckvorschau1"));
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("Drucken1"))->text(), QStringLiteral("&Drucken..."));
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("Druckvorschau1"))->text(), QStringLiteral("Druck&vorschau..."));
+}
+
+void TestPrintCommand::completenessMessageFirst()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    prompts.events.clear();
+    trigger(window, "Drucken1");
+    QCOMPARE(prompts.events, (QStringList{"error", "print"}));
+}
+
+void TestPrintCommand::cancelPrintsNothing()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString file = m_dir.filePath(QStringLiteral("cancel.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file, QPrinter::AllPages, 0, 0, false));
+    trigger(window, "Drucken1");
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestPrintCommand::range_data()
+{
+    QTest::addColumn<int>("printRange");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("all") << int(QPrinter::AllPages) << 0 << 0 << 1
+                         << QStringList{"1. Stammformblatt", "2. Problembeschreibung", "4. Alternative Lösung",
+                                        "7. Dokumente"};
+    QTest::newRow("sheets 2 to 4") << int(QPrinter::PageRange) << 2 << 4 << 1
+                                   << QStringList{"2. Problembeschreibung", "4. Alternative Lösung"};
+    QTest::newRow("selection of sheet 7") << int(QPrinter::Selection) << 0 << 0 << 7 << QStringList{"7. Dokumente"};
+    QTest::newRow("selection of the instructions") << int(QPrinter::Selection) << 0 << 0 << 0 << QStringList{};
+}
+
+void TestPrintCommand::range()
+{
+    QFETCH(int, printRange);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, current);
+    QFETCH(QStringList, titles);
+
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    window.pcAnfrage()->setCurrentIndex(current);
+    const QString file = m_dir.filePath(QStringLiteral("range.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file, QPrinter::PrintRange(printRange), from, to));
+    trigger(window, "Drucken1");
+    QCOMPARE(TestPrintCommand::titles(file), titles);
+}
+
+void TestPrintCommand::dialogKeepsItsSettings()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    prompts.printDialogAnswers.append(toPdf(m_dir.filePath(QStringLiteral("kept.pdf")), QPrinter::PageRange, 3, 5));
+    bool kept = false;
+    prompts.printDialogAnswers.append([&kept](QPrinter& printer) {
+        kept = printer.printRange() == QPrinter::PageRange && printer.fromPage() == 3 && printer.toPage() == 5;
+        return false;
+    });
+    trigger(window, "Drucken1");
+    trigger(window, "Drucken1");
+    QVERIFY(kept);
+}
+
+void TestPrintCommand::printerErrorReachesUser()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString file = m_dir.filePath(QStringLiteral("fehlt/anfrage.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file));
+    prompts.errors.clear();
+    trigger(window, "Drucken1");
+    QCOMPARE(prompts.errors.size(), 2); // the completeness message, then the printer's error
+    QVERIFY2(prompts.errors.last().contains(file), qPrintable(prompts.errors.last()));
+}
+
+void TestPrintCommand::preview()
+{
+    // The preview paints the whole inquiry on the window's printer, here a PDF file left by the print dialog.
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString file = m_dir.filePath(QStringLiteral("preview.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file, QPrinter::PageRange, 2, 2, false));
+    trigger(window, "Drucken1");
+    prompts.events.clear();
+    trigger(window, "Druckvorschau1");
+    QCOMPARE(prompts.events, (QStringList{"error", "preview"}));
+    QCOMPARE(titles(file),
+             (QStringList{"1. Stammformblatt", "2. Problembeschreibung", "4. Alternative Lösung", "7. Dokumente"}));
+}
+
+void TestPrintCommand::previewError()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString file = m_dir.filePath(QStringLiteral("fehlt/preview.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file, QPrinter::AllPages, 0, 0, false));
+    trigger(window, "Drucken1");
+    prompts.errors.clear();
+    trigger(window, "Druckvorschau1");
+    QCOMPARE(prompts.errors.size(), 2);
+    QVERIFY(prompts.errors.last().contains(file));
+}
+
+QTEST_MAIN(TestPrintCommand)
+#include "tst_printcommand.moc"
