@@ -108,6 +108,7 @@ private slots:
     void range_data();
     void range();
     void arialIsLiberationSans();
+    void textWidthsOfTheFontEngine();
     void pdfOfFilledInquiry();
     void pdfCannotBeWritten();
 
@@ -263,6 +264,42 @@ void TestPrintJob::arialIsLiberationSans()
 {
     ensurePrintFonts();
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+}
+
+void TestPrintJob::textWidthsOfTheFontEngine()
+{
+    // The canvas adds up the advances of the characters; that must be what the font engine gives for the whole
+    // text, for every character an inquiry can hold, alone and in company.
+    QString characters;
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+        characters += QChar(c);
+    for (char16_t c = 0xa0; c <= 0xff; ++c)
+        characters += QChar(c);
+    characters += QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    const QStringList texts{characters, QStringLiteral("Straße Köln, Größe: 12 € – „Wald“ ffi office AV To Yes"),
+                            QStringLiteral("a\tb c\r\nd"), QStringLiteral("Silben\u00adtrennung"),
+                            QStringLiteral("Emoji 😀 und e\u0301")};
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, QStringLiteral("unused.pdf"));
+    QtPrintDevice device(printer);
+    Canvas& canvas = device.canvas();
+    for (const FontSpec& spec :
+         {FontSpec{QStringLiteral("Arial"), 8, true}, FontSpec{QStringLiteral("Arial"), 10, false},
+          FontSpec{QStringLiteral("Arial"), 12, true}}) {
+        canvas.setFont(spec);
+        QFont font(spec.name);
+        font.setPointSize(spec.size);
+        font.setBold(spec.bold);
+        font.setKerning(false);
+        const QFontMetrics metrics(font, &printer);
+        for (const QChar c : characters)
+            QCOMPARE(canvas.textWidth(QString(c)), metrics.horizontalAdvance(QString(c)));
+        for (const QString& text : texts)
+            QCOMPARE(canvas.textWidth(text), metrics.horizontalAdvance(text));
+        QCOMPARE(canvas.textWidth(QString()), 0);
+        QCOMPARE(canvas.textHeight(QStringLiteral("(")), metrics.height());
+    }
 }
 
 void TestPrintJob::pdfOfFilledInquiry()

@@ -17,11 +17,11 @@ QFont toQFont(const FontSpec& spec)
 }
 
 // Characters whose width does not depend on their neighbours: no controls (a tab's width depends on its position),
-// no marks, no surrogates, no format or directional characters.
+// no soft hyphen, no marks, no surrogates, no format or directional characters.
 bool isSimple(char16_t c)
 {
-    return (c >= 0x20 && c < 0x300) || (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205e) ||
-           (c >= 0x20a0 && c <= 0x214f);
+    return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < 0x300 && c != 0xad) || (c >= 0x2010 && c <= 0x2027) ||
+           (c >= 0x2030 && c <= 0x205e) || (c >= 0x20a0 && c <= 0x214f);
 }
 
 } // namespace
