@@ -75,32 +75,29 @@ void QtCanvas::selectFont(const FontSpec& font)
         m_painter->setFont(m_qfont);
 }
 
-int QtCanvas::advance(QChar c)
+int QtCanvas::advance(char16_t c)
 {
-    const char16_t u = c.unicode();
-    int* known = u < m_current->latin.size() ? &m_current->latin[u] : nullptr;
-    if (known && *known >= 0)
-        return *known;
-    if (!known) {
-        const auto it = m_current->other.constFind(u);
-        if (it != m_current->other.cend())
-            return *it;
-    }
-    const int value = qRound(m_metricsF.horizontalAdvance(c) * 64);
-    if (known)
-        *known = value;
-    else
-        m_current->other.insert(u, value);
-    return value;
+    if (c < m_current->latin.size())
+        return m_current->latin[c] = qRound(m_metricsF.horizontalAdvance(QChar(c)) * 64);
+    const auto it = m_current->other.constFind(c);
+    if (it != m_current->other.cend())
+        return *it;
+    return *m_current->other.insert(c, qRound(m_metricsF.horizontalAdvance(QChar(c)) * 64));
 }
 
 int QtCanvas::textWidth(const QString& text)
 {
+    const int* latin = m_current->latin.data();
     qint64 sum = 0;
     for (const QChar c : text) {
-        if (!isSimple(c.unicode()))
+        const char16_t u = c.unicode();
+        const int known = u < 0x300 ? latin[u] : -1;
+        if (known >= 0)
+            sum += known;
+        else if (isSimple(u))
+            sum += advance(u);
+        else
             return m_metrics.horizontalAdvance(text);
-        sum += advance(c);
     }
     return int((sum + 32) / 64);
 }

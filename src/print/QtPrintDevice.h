@@ -40,15 +40,15 @@ public:
     void ellipse(int left, int top, int right, int bottom) override;
 
 private:
-    // Advances of the characters of one font in 1/64 pixel, as the font engine adds them up; -1 until asked for.
+    // Advances of the characters of one font in 1/64 pixel, as the font engine adds them up.
     struct Advances
     {
         FontSpec font;
-        std::array<int, 0x300> latin;
+        std::array<int, 0x300> latin; // -1 until asked for
         QHash<char16_t, int> other;
     };
     void selectFont(const FontSpec& font);
-    int advance(QChar c);
+    int advance(char16_t c);
 
     QPaintDevice& m_device;
     QPainter* m_painter = nullptr;

@@ -142,7 +142,9 @@ void CutWord(TextRest& text, QString& word, bool& lineBreak)
     qsizetype i = text.m_pos;
     while (i < text.m_end && !isSeparator(s[i]))
         ++i;
-    word = s.mid(text.m_pos, i - text.m_pos);
+    // The word's buffer is reused from one word to the next.
+    word.resize(0);
+    word.append(QStringView(s).sliced(text.m_pos, i - text.m_pos));
     lineBreak = false;
     while (i < text.m_end && isSeparator(s[i])) {
         const QChar c = s[i++];
@@ -165,7 +167,12 @@ void TDrawHelper::FillLine(Canvas& canvas, int width, TextRest& text, QString& l
         line += word;
         CutWord(text, word, lineBreak);
         line = trimLeftBlanks(line);
-        candidateWidth = canvas.textWidth(line + u' ' + word);
+        // line + blank + word is measured in place, without a copy for every word.
+        const qsizetype accepted = line.size();
+        line += u' ';
+        line += word;
+        candidateWidth = canvas.textWidth(line);
+        line.truncate(accepted);
     } while (candidateWidth <= maxWidth && !text.isEmpty() && !lineBreak);
 
     if (candidateWidth > maxWidth) {
@@ -258,12 +265,15 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
             current = piece; // a piece holds no blank and no CR
         } else if (current.isEmpty()) {
             current = piece;
-        } else if (canvas.textWidth(current + u' ' + piece) > available) {
-            lines.append(trimLeftBlanks(current));
-            current = piece;
         } else {
+            const qsizetype accepted = current.size();
             current += u' ';
             current += piece;
+            if (canvas.textWidth(current) > available) {
+                current.truncate(accepted);
+                lines.append(trimLeftBlanks(current));
+                current = piece;
+            }
         }
     }
     if (!current.isEmpty())
