@@ -57,6 +57,7 @@ private slots:
 
     void splitIntoLines_data();
     void splitIntoLines();
+    void splitAgain();
 };
 
 void TestPrintLayout::conversions_data()
@@ -382,6 +383,26 @@ void TestPrintLayout::splitIntoLines()
     RecordingDevice device(metrics254(), CharWidth, LineHeight);
     TDrawHelper helper = helper254();
     QCOMPARE(helper.SplitIntoLines(device.canvas(), width, text), lines);
+}
+
+void TestPrintLayout::splitAgain()
+{
+    // The same helper asked again, for the same text or after a change of width, text or canvas.
+    RecordingDevice device(metrics254(), CharWidth, LineHeight);
+    TDrawHelper helper = helper254();
+    Canvas& canvas = device.canvas();
+    const QString text = QStringLiteral("aa bb cc");
+    QCOMPARE(helper.SplitIntoLines(canvas, 500, text), QStringList{"aa bb cc"});
+    QCOMPARE(helper.SplitIntoLines(canvas, 500, text), QStringList{"aa bb cc"});
+    QCOMPARE(helper.SplitIntoLines(canvas, 70, text), (QStringList{"aa bb", "cc"}));
+    QCOMPARE(helper.SplitIntoLines(canvas, 70, QStringLiteral("aa bb dd")), (QStringList{"aa bb", "dd"}));
+    helper.InsetRight = 11;
+    QCOMPARE(helper.SplitIntoLines(canvas, 70, QStringLiteral("aa bb dd")), (QStringList{"aa", "bb", "dd"}));
+
+    RecordingDevice wide(metrics254(), 2 * CharWidth, LineHeight);
+    helper.InsetRight = 10;
+    QCOMPARE(helper.SplitIntoLines(canvas, 70, QStringLiteral("aa bb dd")), (QStringList{"aa bb", "dd"}));
+    QCOMPARE(helper.SplitIntoLines(wide.canvas(), 70, QStringLiteral("aa bb dd")), (QStringList{"aa", "bb", "dd"}));
 }
 
 QTEST_MAIN(TestPrintLayout)

@@ -73,8 +73,9 @@ bool printFreeText(TPrintContext& context, const char* title, const char* label,
     s.caption(fillInLabel, 1620, 410);
     context.CurY = 450;
     s.font(10);
-    context.CurY += s.memo(memo, 300, 1570, Mandatory, NoLineLimit, Unmarked);
-    return !s.text(memo).isEmpty();
+    const QString text = s.text(memo);
+    context.CurY += PrintMemoField(context, text, 300, 1570, Mandatory, NoLineLimit, Unmarked);
+    return !text.isEmpty();
 }
 
 } // namespace

@@ -254,6 +254,9 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
         return lines;
     SavedFont = canvas.font();
     const int available = ToDeviceX(width - InsetLeft - InsetRight);
+    if (m_lastSplit.canvas == &canvas && m_lastSplit.font == SavedFont && m_lastSplit.available == available &&
+        m_lastSplit.text == text)
+        return m_lastSplit.lines;
 
     StringIterator words(text);
     QString current;
@@ -278,6 +281,7 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
     }
     if (!current.isEmpty())
         lines.append(trimLeftBlanks(current));
+    m_lastSplit = Split{&canvas, SavedFont, available, text, lines};
     return lines;
 }
 

@@ -115,4 +115,16 @@ public:
 
 private:
     int layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw, int heightLimit);
+
+    // A print job splits every box that runs over pages twice, once in each pass: the last lines are kept with what
+    // they were made of.
+    struct Split
+    {
+        const Canvas* canvas = nullptr;
+        FontSpec font;
+        int available = 0;
+        QString text;
+        QStringList lines;
+    };
+    Split m_lastSplit;
 };
