@@ -109,6 +109,11 @@ void TestInquiryWriter::textsRoundTrip_data()
     QTest::newRow("lone surrogates") << memo << loneSurrogates << QByteArray("<Text>a?b?</Text>") << "a?b?";
     QTest::newRow("emoji is written as it is and folded when read")
         << memo << QString::fromUtf16(u"x\U0001F600y") << QByteArray("<Text>x\xf0\x9f\x98\x80y</Text>") << "x?y";
+    // The writer escapes long texts in pieces of 16384 code units; neither a CR LF nor an emoji may be torn apart.
+    const QString across = QString(16383, QLatin1Char('a')) + QStringLiteral("\r\n") +
+                           QString(16383, QLatin1Char('b')) + QString::fromUtf16(u"\U0001F600c");
+    QTest::newRow("long memo") << memo << across << QByteArray("a\r\nb")
+                               << QString(across).replace(QString::fromUtf16(u"\U0001F600"), QStringLiteral("?"));
     QTest::newRow("windows-1252 characters")
         << edit << "€ „Zitat“ – ‰"
         << QByteArray("<Text>\xe2\x82\xac \xe2\x80\x9eZitat\xe2\x80\x9c \xe2\x80\x93 \xe2\x80\xb0</Text>")

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // Where a text goes decides which characters need a reference: a memo keeps its CR LF line breaks as they are, so
@@ -22,55 +24,64 @@ bool isXmlChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void appendUtf8(QByteArray& out, char32_t c)
+template <qsizetype N> char* put(char* out, const char (&bytes)[N])
 {
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    }
+    return std::copy(bytes, bytes + N - 1, out);
 }
 
-void appendEscaped(QByteArray& out, QStringView text, Context context)
+char* putUtf8(char* out, char32_t c)
+{
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Writes text as escaped UTF-8 from out on; at most MaxBytesPerUnit bytes for each UTF-16 code unit of text.
+constexpr qsizetype MaxBytesPerUnit = 6; // "&quot;"
+
+char* putEscaped(char* out, QStringView text, Context context)
 {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = text[i].unicode();
         switch (c) {
         case '&':
-            out.append("&amp;");
+            out = put(out, "&amp;");
             continue;
         case '<':
-            out.append("&lt;");
+            out = put(out, "&lt;");
             continue;
         case '>':
-            out.append("&gt;");
+            out = put(out, "&gt;");
             continue;
         case '"':
-            out.append(context == Context::Attribute ? "&quot;" : "\"");
+            out = context == Context::Attribute ? put(out, "&quot;") : put(out, "\"");
             continue;
         case '\t':
-            out.append(context == Context::Attribute ? "&#9;" : "\t");
+            out = context == Context::Attribute ? put(out, "&#9;") : put(out, "\t");
             continue;
         case '\n':
-            out.append("&#10;");
+            out = put(out, "&#10;");
             continue;
         case '\r':
             if (context == Context::Memo && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
-                out.append("\r\n");
+                out = put(out, "\r\n");
                 ++i;
             } else {
-                out.append("&#13;");
+                out = put(out, "&#13;");
             }
             continue;
         default:
@@ -80,10 +91,30 @@ void appendEscaped(QByteArray& out, QStringView text, Context context)
             c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
         }
         if (isXmlChar(c)) {
-            appendUtf8(out, c);
+            out = putUtf8(out, c);
         } else {
-            out.append('?');
+            *out++ = '?';
         }
+    }
+    return out;
+}
+
+void appendEscaped(QByteArray& out, QStringView text, Context context)
+{
+    // In pieces, so that a long memo needs no room for its worst case at once; a piece never ends between the
+    // two halves of a surrogate pair or of a CR LF.
+    constexpr qsizetype PieceSize = 16 * 1024;
+    qsizetype begin = 0;
+    while (begin < text.size()) {
+        qsizetype end = std::min(text.size(), begin + PieceSize);
+        if (end < text.size() && (text[end - 1].isHighSurrogate() || text[end - 1] == QLatin1Char('\r'))) {
+            ++end;
+        }
+        const qsizetype used = out.size();
+        out.resize(used + (end - begin) * MaxBytesPerUnit);
+        char* last = putEscaped(out.data() + used, text.sliced(begin, end - begin), context);
+        out.resize(last - out.constData());
+        begin = end;
     }
 }
 
