@@ -142,11 +142,10 @@ void TestInquiryReader::readerCases_data()
                                     << "" << QStringList{"cmbStammAnrede=?", "edStammOrt=Köln ? Bonn ? € Œ"};
     row("internal-entity.xml") << "read"
                                << "" << QStringList{"edStammOrt=Berlin-Mitte & A"};
-    // External entities and document types are never loaded: only the file given is read.
+    // External entities and document types are never loaded: only the file given is read (see also
+    // external-dtd.xml below).
     row("external-entity.xml") << "read"
                                << "" << QStringList{"edStammPLZ=10115"};
-    row("external-dtd.xml") << "read"
-                            << "" << QStringList{"edStammPLZ=10115"};
 
     // Elements that end the reading; what stands before them is applied
     row("comment-in-panel.xml") << "error"
@@ -164,6 +163,14 @@ void TestInquiryReader::readerCases_data()
                                       << "Linie 5: Dem Element <ComboBox name=\"cmbStammAnrede\"> fehlt das Attribut "
                                          "\"value\"."
                                       << berlin;
+    row("comment-before-text.xml") << "error"
+                                   << "Linie 5: Der Knoten #comment für das Feld edStammOrt ist kein Text."
+                                   << QStringList{"edStammPLZ=10115"};
+    // The document type is not loaded, so the entity stays an unresolved reference, which is no text.
+    row("external-dtd.xml")
+        << "error"
+        << "Linie 6: Das Element <Text> für das Feld edStammOrt enthält nicht genau einen Textknoten."
+        << QStringList{"edStammPLZ=10115"};
     row("checkbox-element-for-edit.xml") << "error"
                                          << "Linie 5: Das Element <CheckBox name=\"edStammOrt\"> hat keinen Kindknoten."
                                          << QStringList{"cbDokumenteAnonymisiert=Ja"};
