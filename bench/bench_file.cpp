@@ -92,7 +92,9 @@ void BM_ReadInquiry(benchmark::State& state)
         state.ResumeTiming();
         QBuffer buffer(&inquiry.xml);
         buffer.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(LoadInquiry(target, buffer));
+        if (LoadInquiry(target, buffer).outcome != LoadResult::Outcome::Read) {
+            state.SkipWithError("not read");
+        }
     }
     setCounters(state, inquiry.xml);
 }
@@ -108,7 +110,9 @@ void BM_ReadInquiryParseOnly(benchmark::State& state)
     for (auto _ : state) {
         QBuffer buffer(&foreign);
         buffer.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(LoadInquiry(target, buffer));
+        if (LoadInquiry(target, buffer).outcome != LoadResult::Outcome::ForeignFormat) {
+            state.SkipWithError("not parsed to the end");
+        }
     }
     setCounters(state, inquiry.xml);
 }
@@ -118,7 +122,9 @@ void BM_ReadSameBytesWithQDomDocument(benchmark::State& state)
     Inquiry inquiry(state.range(0));
     for (auto _ : state) {
         QDomDocument document;
-        benchmark::DoNotOptimize(document.setContent(inquiry.xml));
+        if (!document.setContent(inquiry.xml)) {
+            state.SkipWithError("not parsed");
+        }
     }
     setCounters(state, inquiry.xml);
 }
