@@ -53,9 +53,7 @@ LoadResult load(const QByteArray& bytes)
     return LoadInquiry(*notebook, buffer);
 }
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
