@@ -14,19 +14,45 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent)
 QString MemoEdit::text() const
 {
     // Enter ends a paragraph, Shift+Enter inserts a line separator: both are line breaks the user typed.
-    QString raw = document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    raw.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return raw;
+    const QString raw = document()->toRawText();
+    QString text(raw.size() + raw.count(QChar::ParagraphSeparator) + raw.count(QChar::LineSeparator),
+                 Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
+        } else {
+            *out++ = c;
+        }
+    }
+    return text;
 }
 
 void MemoEdit::setText(const QString& text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString current = this->text();
-    current.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // CR LF, lone CR and lone LF each become one LF, which setPlainText turns into a paragraph.
+    QString lines(text.size(), Qt::Uninitialized);
+    QChar* out = lines.data();
+    const QChar* end = text.constData() + text.size();
+    for (const QChar* in = text.constData(); in != end; ++in) {
+        if (*in == QLatin1Char('\r')) {
+            *out++ = QLatin1Char('\n');
+            if (in + 1 != end && in[1] == QLatin1Char('\n')) {
+                ++in;
+            }
+        } else {
+            *out++ = *in;
+        }
+    }
+    lines.truncate(out - lines.constData());
+
+    QString current = document()->toRawText();
+    for (QChar& c : current) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            c = QLatin1Char('\n');
+        }
+    }
     if (current != lines) {
         setPlainText(lines);
     }
