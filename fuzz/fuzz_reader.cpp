@@ -33,9 +33,9 @@ bool isXmlSpace(const QString& text)
 QStringList values(bool blanksAsEmpty)
 {
     QStringList result;
-    for (const FieldSpec& spec : fieldSpecs()) {
-        const QWidget* field = notebook->field(QString::fromLatin1(spec.name));
-        if (spec.kind == FieldKind::CheckBox || spec.kind == FieldKind::RadioButton) {
+    for (const FieldSpec& entry : fieldSpecs()) {
+        const QWidget* field = notebook->field(QString::fromLatin1(entry.name));
+        if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             result << (fieldChecked(field) ? QStringLiteral("Ja") : QStringLiteral("Nein"));
         } else {
             const QString text = fieldText(field);

@@ -80,8 +80,8 @@ void TestNotebook::fieldsAreChildrenInEnumerationOrder()
     int total = 0;
     for (int sheet = 1; sheet < 8; ++sheet) {
         QStringList fromTable;
-        for (const FieldSpec& spec : fieldSpecs(sheet)) {
-            fromTable << QString::fromLatin1(spec.name);
+        for (const FieldSpec& entry : fieldSpecs(sheet)) {
+            fromTable << QString::fromLatin1(entry.name);
         }
         QStringList fromChildren;
         for (QObject* child : m_notebook->sheet(sheet)->children()) {
@@ -234,9 +234,9 @@ void TestNotebook::rulesFireOnChangesFromCode()
 
 void TestNotebook::resetFromFilledState()
 {
-    for (const FieldSpec& spec : fieldSpecs()) {
-        QWidget* widget = field(spec.name);
-        if (spec.kind == FieldKind::CheckBox || spec.kind == FieldKind::RadioButton) {
+    for (const FieldSpec& entry : fieldSpecs()) {
+        QWidget* widget = field(entry.name);
+        if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             setFieldChecked(widget, true);
         } else {
             setFieldText(widget, QStringLiteral("Text\r\nzwei"));
@@ -248,12 +248,12 @@ void TestNotebook::resetFromFilledState()
 
     m_notebook->ResetFields();
 
-    for (const FieldSpec& spec : fieldSpecs()) {
-        QWidget* widget = field(spec.name);
-        if (spec.kind == FieldKind::CheckBox || spec.kind == FieldKind::RadioButton) {
-            QVERIFY2(!fieldChecked(widget), spec.name);
+    for (const FieldSpec& entry : fieldSpecs()) {
+        QWidget* widget = field(entry.name);
+        if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
+            QVERIFY2(!fieldChecked(widget), entry.name);
         } else {
-            QVERIFY2(fieldText(widget).isEmpty(), spec.name);
+            QVERIFY2(fieldText(widget).isEmpty(), entry.name);
         }
     }
     for (auto name : {u"memHintergrundSonstigesKategorie", u"memHintergrundSonstigesSachverhalt"}) {
@@ -309,10 +309,10 @@ void TestNotebook::everyFieldReportsChange()
     // Enable the two memos that start disabled, as a user would.
     button("rbHintergrundKategorieSonstiges")->click();
     button("cbHintergrundSonstigesSachverhalt")->click();
-    for (const FieldSpec& spec : fieldSpecs()) {
-        QWidget* widget = field(spec.name);
+    for (const FieldSpec& entry : fieldSpecs()) {
+        QWidget* widget = field(entry.name);
         m_changes->clear();
-        switch (spec.kind) {
+        switch (entry.kind) {
         case FieldKind::Edit:
         case FieldKind::Memo:
             QTest::keyClick(widget, Qt::Key_A);
@@ -323,7 +323,7 @@ void TestNotebook::everyFieldReportsChange()
         case FieldKind::CheckBox:
             // Checked and unchecked again, so that the boxes governed by this one stay clickable.
             static_cast<QAbstractButton*>(widget)->click();
-            QVERIFY2(!m_changes->isEmpty(), spec.name);
+            QVERIFY2(!m_changes->isEmpty(), entry.name);
             m_changes->clear();
             static_cast<QAbstractButton*>(widget)->click();
             break;
@@ -331,7 +331,7 @@ void TestNotebook::everyFieldReportsChange()
             static_cast<QAbstractButton*>(widget)->click();
             break;
         }
-        QVERIFY2(!m_changes->isEmpty(), spec.name);
+        QVERIFY2(!m_changes->isEmpty(), entry.name);
     }
 }
 

@@ -284,13 +284,13 @@ void TestPrintJob::textWidthsOfTheFontEngine()
     setUpPdfPrinter(printer, QStringLiteral("unused.pdf"));
     QtPrintDevice device(printer);
     Canvas& canvas = device.canvas();
-    for (const FontSpec& spec :
+    for (const FontSpec& entry :
          {FontSpec{QStringLiteral("Arial"), 8, true}, FontSpec{QStringLiteral("Arial"), 10, false},
           FontSpec{QStringLiteral("Arial"), 12, true}}) {
-        canvas.setFont(spec);
-        QFont font(spec.name);
-        font.setPointSize(spec.size);
-        font.setBold(spec.bold);
+        canvas.setFont(entry);
+        QFont font(entry.name);
+        font.setPointSize(entry.size);
+        font.setBold(entry.bold);
         font.setKerning(false);
         const QFontMetrics metrics(font, &printer);
         for (const QChar c : characters)

@@ -79,9 +79,9 @@ void AnfrageNotebook::buildSheets()
 {
     m_sheetFields.resize(SheetCount);
     int index = 0;
-    for (const SheetSpec& spec : sheetSpecs()) {
+    for (const SheetSpec& entry : sheetSpecs()) {
         auto* sheet = new QWidget;
-        sheet->setObjectName(QLatin1String(spec.name));
+        sheet->setObjectName(QLatin1String(entry.name));
         if (index == 0) {
             m_richEdit = new QTextEdit(sheet);
             m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
@@ -100,7 +100,7 @@ void AnfrageNotebook::buildSheets()
         }
         m_sheets.append(sheet);
         m_stack->addWidget(sheet);
-        m_tabBar->addTab(QString::fromUtf8(spec.caption));
+        m_tabBar->addTab(QString::fromUtf8(entry.caption));
         ++index;
     }
 }
@@ -108,9 +108,9 @@ void AnfrageNotebook::buildSheets()
 void AnfrageNotebook::wireFields()
 {
     const auto changed = [this] { emit anfrageChanged(); };
-    for (const FieldSpec& spec : fieldSpecs()) {
-        QWidget* widget = field(QString::fromLatin1(spec.name));
-        switch (spec.kind) {
+    for (const FieldSpec& entry : fieldSpecs()) {
+        QWidget* widget = field(QString::fromLatin1(entry.name));
+        switch (entry.kind) {
         case FieldKind::Edit:
             connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, changed);
             break;
@@ -121,7 +121,7 @@ void AnfrageNotebook::wireFields()
             connect(static_cast<QComboBox*>(widget), &QComboBox::editTextChanged, this, changed);
             break;
         case FieldKind::CheckBox:
-            if (spec.change == ChangeReport::Flag) {
+            if (entry.change == ChangeReport::Flag) {
                 connect(static_cast<QCheckBox*>(widget), &QCheckBox::toggled, this, changed);
             }
             break;

@@ -12,11 +12,11 @@ std::optional<FieldKind> fieldKindOf(const QWidget* widget)
     if (!widget) {
         return std::nullopt;
     }
-    const FieldSpec* spec = fieldSpec(widget->objectName());
-    if (!spec) {
+    const FieldSpec* entry = fieldSpec(widget->objectName());
+    if (!entry) {
         return std::nullopt;
     }
-    return spec->kind;
+    return entry->kind;
 }
 
 QString fieldText(const QWidget* field)

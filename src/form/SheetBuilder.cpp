@@ -35,10 +35,10 @@ void setBold(QWidget* widget)
     widget->setFont(font);
 }
 
-QWidget* createField(const FieldSpec& spec, QWidget* sheet)
+QWidget* createField(const FieldSpec& entry, QWidget* sheet)
 {
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
     case FieldKind::Edit: {
         auto* edit = new QLineEdit(sheet);
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -58,21 +58,21 @@ QWidget* createField(const FieldSpec& spec, QWidget* sheet)
         break;
     }
     case FieldKind::CheckBox: {
-        const bool wraps = qstrcmp(spec.name, "cbHintergrundKeinStreitfall") == 0 ||
-                           qstrcmp(spec.name, "cbDokumenteAnonymisiert") == 0;
+        const bool wraps = qstrcmp(entry.name, "cbHintergrundKeinStreitfall") == 0 ||
+                           qstrcmp(entry.name, "cbDokumenteAnonymisiert") == 0;
         if (wraps) {
-            widget = new WrapCheckBox(utf8(spec.caption), sheet);
+            widget = new WrapCheckBox(utf8(entry.caption), sheet);
             setBold(widget);
         } else {
-            widget = new QCheckBox(utf8(spec.caption), sheet);
+            widget = new QCheckBox(utf8(entry.caption), sheet);
         }
         break;
     }
     case FieldKind::RadioButton:
-        widget = new QRadioButton(utf8(spec.caption), sheet);
+        widget = new QRadioButton(utf8(entry.caption), sheet);
         break;
     }
-    widget->setObjectName(QLatin1String(spec.name));
+    widget->setObjectName(QLatin1String(entry.name));
     return widget;
 }
 
@@ -80,8 +80,8 @@ QWidget* createField(const FieldSpec& spec, QWidget* sheet)
 
 SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
 {
-    for (const FieldSpec& spec : fieldSpecs(index)) {
-        QWidget* widget = createField(spec, sheet);
+    for (const FieldSpec& entry : fieldSpecs(index)) {
+        QWidget* widget = createField(entry, sheet);
         m_fields.append(widget);
         m_byName.insert(widget->objectName(), widget);
     }
@@ -325,8 +325,8 @@ void SheetBuilder::buildDokumente()
 void SheetBuilder::setTabOrder(int index)
 {
     QList<const FieldSpec*> order;
-    for (const FieldSpec& spec : fieldSpecs(index)) {
-        order.append(&spec);
+    for (const FieldSpec& entry : fieldSpecs(index)) {
+        order.append(&entry);
     }
     std::sort(order.begin(), order.end(), [](const FieldSpec* a, const FieldSpec* b) { return a->tab < b->tab; });
     for (int i = 1; i < order.size(); ++i) {

@@ -6,12 +6,12 @@
 
 namespace {
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& entry)
 {
     ensurePrintFonts();
-    QFont font(spec.name);
-    font.setPointSize(spec.size);
-    font.setBold(spec.bold);
+    QFont font(entry.name);
+    font.setPointSize(entry.size);
+    font.setBold(entry.bold);
     font.setKerning(false);
     return font;
 }

@@ -17,15 +17,15 @@ struct FieldState
 QList<FieldState> states(const AnfrageNotebook& notebook)
 {
     QList<FieldState> result;
-    for (const FieldSpec& spec : fieldSpecs()) {
-        const QWidget* field = notebook.field(QString::fromLatin1(spec.name));
+    for (const FieldSpec& entry : fieldSpecs()) {
+        const QWidget* field = notebook.field(QString::fromLatin1(entry.name));
         FieldState state{field->objectName(), {}, field->isEnabled(), {}};
-        if (spec.kind == FieldKind::CheckBox || spec.kind == FieldKind::RadioButton) {
+        if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             state.value = fieldChecked(field) ? QStringLiteral("Ja") : QStringLiteral("Nein");
         } else {
             state.value = fieldText(field);
         }
-        if (spec.kind == FieldKind::Memo) {
+        if (entry.kind == FieldKind::Memo) {
             state.color = static_cast<const MemoEdit*>(field)->color().name();
         }
         result.append(state);
