@@ -1,5 +1,6 @@
 // lumora-tool: looks into inquiry files without the window, with the same library as the window.
 
+#include "form/LumoraError.h"
 #include "tool/ToolCommand.h"
 
 #include <QApplication>
@@ -73,5 +74,9 @@ int main(int argc, char* argv[])
         return command->run(arguments);
     } catch (const UsageError& error) {
         return usageError(error.message());
+    } catch (const LumoraError& error) {
+        // Commands report their own read and write failures; this catches what one of them did not expect.
+        printError(error.message());
+        return ExitFailed;
     }
 }
