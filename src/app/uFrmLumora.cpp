@@ -169,24 +169,30 @@ void TfrmLumora::ffnen1Click()
     openInquiry(*chosen);
 }
 
+// A file that holds no inquiry does not become the current file, so that a later Save asks for a name instead of
+// replacing it with an empty inquiry.
 void TfrmLumora::openInquiry(const QString& fileName)
 {
     m_pcAnfrage->ResetFields();
     sDateiname.clear();
-    readInquiry(fileName);
-    sDateiname = fileName;
+    if (readInquiry(fileName)) {
+        sDateiname = fileName;
+    }
     bGeaendert = false;
     setTitleWithFile();
     CheckRequiredFields();
 }
 
-// A file of a foreign format is refused with a message, and the command goes on as after a good read.
-void TfrmLumora::readInquiry(const QString& fileName)
+// A file of a foreign format is refused with a message, and the command goes on as after a good read; returns
+// whether the file held an inquiry.
+bool TfrmLumora::readInquiry(const QString& fileName)
 {
     const LoadResult result = LoadInquiryFile(*m_pcAnfrage, fileName);
     if (result.outcome == LoadResult::Outcome::ForeignFormat) {
         m_prompts.error(result.message);
+        return false;
     }
+    return true;
 }
 
 void TfrmLumora::Speichern1Click()
@@ -231,8 +237,16 @@ void TfrmLumora::OpenCommandLineFile()
         m_prompts.error(QStringLiteral("Die angegebene Datei ") + sDateiname + QStringLiteral(" exisitiert nicht."));
         return;
     }
+    // As after Open, a file that failed to read or held no inquiry is not bound: Save must not overwrite it.
+    const QString argument = sDateiname;
+    sDateiname.clear();
     m_pcAnfrage->ResetFields();
-    readInquiry(sDateiname);
+    if (!readInquiry(argument)) {
+        bGeaendert = false;
+        CheckRequiredFields();
+        return;
+    }
+    sDateiname = argument;
     bGeaendert = false;
     setTitleWithFile();
     CheckRequiredFields();

@@ -54,7 +54,7 @@ private:
     void OpenCommandLineFile();
     void CheckRequiredFields();
     void openInquiry(const QString& fileName);
-    void readInquiry(const QString& fileName);
+    bool readInquiry(const QString& fileName);
     bool handleFileDrop(QEvent* event);
     void createMenu();
     QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
