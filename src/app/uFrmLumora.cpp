@@ -1,6 +1,9 @@
 #include "app/uFrmLumora.h"
 
 #include "app/Prompts.h"
+#include "app/RecoveryAutosave.h"
+#include "app/RecoveryOffer.h"
+#include "app/RecoveryStore.h"
 #include "app/ufrmInfo.h"
 #include "check/CompletenessCheck.h"
 #include "file/InquiryReader.h"
@@ -49,6 +52,9 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     setObjectName(QStringLiteral("frmLumora"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     m_pcAnfrage = new AnfrageNotebook(this);
+    m_recoveryStore = std::make_unique<RecoveryStore>();
+    m_recoveryAutosave = new RecoveryAutosave(
+        *m_recoveryStore, *m_pcAnfrage, [this] { return sDateiname; }, this);
     connect(m_pcAnfrage, &AnfrageNotebook::anfrageChanged, this, &TfrmLumora::anfrageChanged);
     createMenu();
     setAcceptDrops(true);
@@ -70,10 +76,28 @@ void TfrmLumora::FormCreate()
     setCentralWidget(m_pcAnfrage);
     m_pcAnfrage->ResetFields();
     FillAusfuellHinweis(m_pcAnfrage->richEdit());
-    bGeaendert = false;
+    clearModified();
     m_pcAnfrage->setCurrentIndex(1);
     m_pcAnfrage->edit(u"edStammInstitution")->setFocus();
+    guarded([this] { restoreRecoveryCopy(); });
     OpenCommandLineFile();
+}
+
+// What a program that ended without saving left behind is offered before the command-line file is opened. The
+// restored inquiry is unsaved input bound to the file it had.
+void TfrmLumora::restoreRecoveryCopy()
+{
+    const std::optional<RecoveryCopy> copy = offerRecoveryCopy(*m_recoveryStore, m_prompts);
+    if (!copy) {
+        return;
+    }
+    m_pcAnfrage->ResetFields();
+    LoadInquiryFile(*m_pcAnfrage, copy->inquiryPath);
+    sDateiname = copy->boundFileName;
+    bGeaendert = true;
+    if (!sDateiname.isEmpty()) {
+        setTitleWithFile();
+    }
 }
 
 void TfrmLumora::BuildRequiredFieldLists()
@@ -125,6 +149,14 @@ void TfrmLumora::guarded(const std::function<void()>& command)
 void TfrmLumora::anfrageChanged()
 {
     bGeaendert = true;
+    m_recoveryAutosave->changed();
+}
+
+// Nothing is left unsaved, so nothing is left to recover.
+void TfrmLumora::clearModified()
+{
+    bGeaendert = false;
+    m_recoveryAutosave->discard();
 }
 
 bool TfrmLumora::confirmDiscard()
@@ -152,7 +184,7 @@ void TfrmLumora::Neu1Click()
     }
     m_pcAnfrage->ResetFields();
     sDateiname.clear();
-    bGeaendert = false;
+    clearModified();
     setTitleWithFile();
 }
 
@@ -173,12 +205,14 @@ void TfrmLumora::ffnen1Click()
 // replacing it with an empty inquiry.
 void TfrmLumora::openInquiry(const QString& fileName)
 {
+    // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
+    m_recoveryAutosave->discard();
     m_pcAnfrage->ResetFields();
     sDateiname.clear();
     if (readInquiry(fileName)) {
         sDateiname = fileName;
     }
-    bGeaendert = false;
+    clearModified();
     setTitleWithFile();
     CheckRequiredFields();
 }
@@ -203,7 +237,7 @@ void TfrmLumora::Speichern1Click()
     }
     CheckRequiredFields();
     SaveInquiryFile(*m_pcAnfrage, sDateiname);
-    bGeaendert = false;
+    clearModified();
 }
 
 void TfrmLumora::Speichernunter1Click()
@@ -218,7 +252,7 @@ void TfrmLumora::Speichernunter1Click()
     CheckRequiredFields();
     sDateiname = *chosen;
     SaveInquiryFile(*m_pcAnfrage, sDateiname);
-    bGeaendert = false;
+    clearModified();
     setTitleWithFile();
 }
 
@@ -226,6 +260,16 @@ void TfrmLumora::OpenCommandLineFile()
 {
     if (m_arguments.size() < 2) {
         return;
+    }
+    if (bGeaendert) {
+        // A restored inquiry is given up for the command-line file only after the question Open asks.
+        if (!confirmDiscard()) {
+            return;
+        }
+        m_pcAnfrage->ResetFields();
+        sDateiname.clear();
+        clearModified();
+        setWindowTitle(plainTitle);
     }
     sDateiname = m_arguments.at(1);
     if (sDateiname.isEmpty()) {
@@ -242,12 +286,12 @@ void TfrmLumora::OpenCommandLineFile()
     sDateiname.clear();
     m_pcAnfrage->ResetFields();
     if (!readInquiry(argument)) {
-        bGeaendert = false;
+        clearModified();
         CheckRequiredFields();
         return;
     }
     sDateiname = argument;
-    bGeaendert = false;
+    clearModified();
     setTitleWithFile();
     CheckRequiredFields();
 }
@@ -347,6 +391,7 @@ bool TfrmLumora::handleFileDrop(QEvent* event)
 void TfrmLumora::closeEvent(QCloseEvent* event)
 {
     if (confirmDiscard()) {
+        m_recoveryAutosave->discard();
         event->accept();
     } else {
         event->ignore();
