@@ -103,7 +103,7 @@ void TestFileCommands::stateTable_data()
     QTest::newRow("open, changed, Yes")         << false << true << "ffnen1" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "confirm open check" << "";
     QTest::newRow("open, changed, No")          << false << true << "ffnen1" << B{false} << "inquiry.xml" << "" << true << "plain" << "Typed" << "confirm" << "";
     QTest::newRow("open, cancelled")            << true << true << "ffnen1" << B{true} << "" << "bound.xml" << true << "bound" << "Typed" << "confirm open" << "";
-    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << B{} << "foreign.xml" << "foreign.xml" << false << "foreign.xml" << "" << "open error check" << foreignFormat;
+    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << B{} << "foreign.xml" << "" << false << "" << "" << "open error check" << foreignFormat;
     QTest::newRow("open, not well-formed")      << true << false << "ffnen1" << B{} << "broken.xml" << "" << true << "bound" << "" << "open error" << "Linie: ";
     QTest::newRow("open, stops at an element")  << true << false << "ffnen1" << B{} << "badpanel.xml" << "" << true << "bound" << "Fulda" << "open error" << "";
     QTest::newRow("open, missing file")         << false << false << "ffnen1" << B{} << "nothere.xml" << "" << true << "plain" << "" << "open error" << "";
@@ -220,13 +220,18 @@ void TestFileCommands::startUp_data()
                                   << "nothere.xml" << false << "Anfragen an das Talvor"
                                   << ""
                                   << "Die angegebene Datei %1 exisitiert nicht.";
+    // A file that did not open stays untouched: the inquiry has no file, and Save asks for a name.
     QTest::newRow("foreign file") << "foreign.xml"
-                                  << "foreign.xml" << false << "Anfragen an das Talvor : foreign.xml"
+                                  << "" << false << "Anfragen an das Talvor"
                                   << "" << foreignFormat;
-    QTest::newRow("reader error") << "broken.xml"
-                                  << "broken.xml" << true << "Anfragen an das Talvor"
-                                  << ""
-                                  << "Linie: ";
+    QTest::newRow("not well-formed") << "broken.xml"
+                                     << "" << true << "Anfragen an das Talvor"
+                                     << ""
+                                     << "Linie: ";
+    QTest::newRow("element error") << "badpanel.xml"
+                                   << "" << true << "Anfragen an das Talvor"
+                                   << "Fulda"
+                                   << "";
 }
 
 void TestFileCommands::startUp()
@@ -251,7 +256,7 @@ void TestFileCommands::startUp()
     QCOMPARE(window.windowTitle(), titleAfter);
     QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
     QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
-    if (firstError.isEmpty()) {
+    if (firstError.isEmpty() && argument != QLatin1String("badpanel.xml")) {
         QVERIFY(prompts.errors.isEmpty());
     } else {
         QVERIFY2(prompts.errors.value(0).contains(firstError.arg(path(argument))), qPrintable(prompts.errors.value(0)));
@@ -266,6 +271,17 @@ void TestFileCommands::startUp()
         QVERIFY(QFile::exists(path(argument)));
         QVERIFY(prompts.saveStarts.isEmpty());
         QFile::remove(path(argument));
+    }
+
+    // Save after a file that did not open asks for a name (here cancelled) and leaves that file as it was.
+    if (fileAfter.isEmpty() && !argument.isEmpty()) {
+        const QByteArray before = readAll(path(argument));
+        window.pcAnfrage()->edit(u"edStammPLZ")->setText(QStringLiteral("34117"));
+        prompts.saveAnswers = {std::nullopt};
+        window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+        QCOMPARE(prompts.saveStarts, QStringList{QString()});
+        QCOMPARE(readAll(path(argument)), before);
+        QVERIFY(window.modified());
     }
 }
 

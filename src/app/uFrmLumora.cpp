@@ -1,6 +1,9 @@
 #include "app/uFrmLumora.h"
 
 #include "app/Prompts.h"
+#include "app/RecoveryAutosave.h"
+#include "app/RecoveryOffer.h"
+#include "app/RecoveryStore.h"
 #include "app/ufrmInfo.h"
 #include "check/CompletenessCheck.h"
 #include "file/InquiryReader.h"
@@ -49,6 +52,9 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     setObjectName(QStringLiteral("frmLumora"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     m_pcAnfrage = new AnfrageNotebook(this);
+    m_recoveryStore = std::make_unique<RecoveryStore>();
+    m_recoveryAutosave = new RecoveryAutosave(
+        *m_recoveryStore, *m_pcAnfrage, [this] { return sDateiname; }, this);
     connect(m_pcAnfrage, &AnfrageNotebook::anfrageChanged, this, &TfrmLumora::anfrageChanged);
     createMenu();
     setAcceptDrops(true);
@@ -70,10 +76,28 @@ void TfrmLumora::FormCreate()
     setCentralWidget(m_pcAnfrage);
     m_pcAnfrage->ResetFields();
     FillAusfuellHinweis(m_pcAnfrage->richEdit());
-    bGeaendert = false;
+    clearModified();
     m_pcAnfrage->setCurrentIndex(1);
     m_pcAnfrage->edit(u"edStammInstitution")->setFocus();
+    guarded([this] { restoreRecoveryCopy(); });
     OpenCommandLineFile();
+}
+
+// What a program that ended without saving left behind is offered before the command-line file is opened. The
+// restored inquiry is unsaved input bound to the file it had.
+void TfrmLumora::restoreRecoveryCopy()
+{
+    const std::optional<RecoveryCopy> copy = offerRecoveryCopy(*m_recoveryStore, m_prompts);
+    if (!copy) {
+        return;
+    }
+    m_pcAnfrage->ResetFields();
+    LoadInquiryFile(*m_pcAnfrage, copy->inquiryPath);
+    sDateiname = copy->boundFileName;
+    bGeaendert = true;
+    if (!sDateiname.isEmpty()) {
+        setTitleWithFile();
+    }
 }
 
 void TfrmLumora::BuildRequiredFieldLists()
@@ -125,6 +149,14 @@ void TfrmLumora::guarded(const std::function<void()>& command)
 void TfrmLumora::anfrageChanged()
 {
     bGeaendert = true;
+    m_recoveryAutosave->changed();
+}
+
+// Nothing is left unsaved, so nothing is left to recover.
+void TfrmLumora::clearModified()
+{
+    bGeaendert = false;
+    m_recoveryAutosave->discard();
 }
 
 bool TfrmLumora::confirmDiscard()
@@ -152,7 +184,7 @@ void TfrmLumora::Neu1Click()
     }
     m_pcAnfrage->ResetFields();
     sDateiname.clear();
-    bGeaendert = false;
+    clearModified();
     setTitleWithFile();
 }
 
@@ -169,24 +201,32 @@ void TfrmLumora::ffnen1Click()
     openInquiry(*chosen);
 }
 
+// A file that holds no inquiry does not become the current file, so that a later Save asks for a name instead of
+// replacing it with an empty inquiry.
 void TfrmLumora::openInquiry(const QString& fileName)
 {
+    // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
+    m_recoveryAutosave->discard();
     m_pcAnfrage->ResetFields();
     sDateiname.clear();
-    readInquiry(fileName);
-    sDateiname = fileName;
-    bGeaendert = false;
+    if (readInquiry(fileName)) {
+        sDateiname = fileName;
+    }
+    clearModified();
     setTitleWithFile();
     CheckRequiredFields();
 }
 
-// A file of a foreign format is refused with a message, and the command goes on as after a good read.
-void TfrmLumora::readInquiry(const QString& fileName)
+// A file of a foreign format is refused with a message, and the command goes on as after a good read; returns
+// whether the file held an inquiry.
+bool TfrmLumora::readInquiry(const QString& fileName)
 {
     const LoadResult result = LoadInquiryFile(*m_pcAnfrage, fileName);
     if (result.outcome == LoadResult::Outcome::ForeignFormat) {
         m_prompts.error(result.message);
+        return false;
     }
+    return true;
 }
 
 void TfrmLumora::Speichern1Click()
@@ -197,7 +237,7 @@ void TfrmLumora::Speichern1Click()
     }
     CheckRequiredFields();
     SaveInquiryFile(*m_pcAnfrage, sDateiname);
-    bGeaendert = false;
+    clearModified();
 }
 
 void TfrmLumora::Speichernunter1Click()
@@ -212,7 +252,7 @@ void TfrmLumora::Speichernunter1Click()
     CheckRequiredFields();
     sDateiname = *chosen;
     SaveInquiryFile(*m_pcAnfrage, sDateiname);
-    bGeaendert = false;
+    clearModified();
     setTitleWithFile();
 }
 
@@ -220,6 +260,16 @@ void TfrmLumora::OpenCommandLineFile()
 {
     if (m_arguments.size() < 2) {
         return;
+    }
+    if (bGeaendert) {
+        // A restored inquiry is given up for the command-line file only after the question Open asks.
+        if (!confirmDiscard()) {
+            return;
+        }
+        m_pcAnfrage->ResetFields();
+        sDateiname.clear();
+        clearModified();
+        setWindowTitle(plainTitle);
     }
     sDateiname = m_arguments.at(1);
     if (sDateiname.isEmpty()) {
@@ -231,9 +281,17 @@ void TfrmLumora::OpenCommandLineFile()
         m_prompts.error(QStringLiteral("Die angegebene Datei ") + sDateiname + QStringLiteral(" exisitiert nicht."));
         return;
     }
+    // As after Open, a file that failed to read or held no inquiry is not bound: Save must not overwrite it.
+    const QString argument = sDateiname;
+    sDateiname.clear();
     m_pcAnfrage->ResetFields();
-    readInquiry(sDateiname);
-    bGeaendert = false;
+    if (!readInquiry(argument)) {
+        clearModified();
+        CheckRequiredFields();
+        return;
+    }
+    sDateiname = argument;
+    clearModified();
     setTitleWithFile();
     CheckRequiredFields();
 }
@@ -333,6 +391,7 @@ bool TfrmLumora::handleFileDrop(QEvent* event)
 void TfrmLumora::closeEvent(QCloseEvent* event)
 {
     if (confirmDiscard()) {
+        m_recoveryAutosave->discard();
         event->accept();
     } else {
         event->ignore();

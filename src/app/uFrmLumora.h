@@ -13,6 +13,8 @@ class AnfrageNotebook;
 class Prompts;
 class QAction;
 class QPrinter;
+class RecoveryAutosave;
+class RecoveryStore;
 class TfrmInfo;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
@@ -54,12 +56,14 @@ private:
     void OpenCommandLineFile();
     void CheckRequiredFields();
     void openInquiry(const QString& fileName);
-    void readInquiry(const QString& fileName);
+    bool readInquiry(const QString& fileName);
     bool handleFileDrop(QEvent* event);
     void createMenu();
     QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
     void guarded(const std::function<void()>& command);
     bool confirmDiscard();
+    void clearModified();
+    void restoreRecoveryCopy();
     void setTitleWithFile();
     QPrinter& printer();
 
@@ -69,6 +73,8 @@ private:
     AnfrageNotebook* m_pcAnfrage = nullptr;
     TfrmInfo* m_frmInfo = nullptr;
     std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow
+    std::unique_ptr<RecoveryStore> m_recoveryStore;
+    RecoveryAutosave* m_recoveryAutosave = nullptr;
 
     bool bGeaendert = false;
     QString sDateiname;

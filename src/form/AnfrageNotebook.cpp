@@ -1,6 +1,7 @@
 #include "form/AnfrageNotebook.h"
 
 #include "form/FieldAccess.h"
+#include "form/InstructionsView.h"
 #include "form/MemoEdit.h"
 #include "form/SheetBuilder.h"
 
@@ -83,11 +84,7 @@ void AnfrageNotebook::buildSheets()
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(entry.name));
         if (index == 0) {
-            m_richEdit = new QTextEdit(sheet);
-            m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
-            m_richEdit->setLineWrapMode(QTextEdit::WidgetWidth);
-            m_richEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            m_richEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            m_richEdit = new InstructionsView(sheet);
             auto* layout = new QVBoxLayout(sheet);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(m_richEdit);

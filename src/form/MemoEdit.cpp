@@ -1,5 +1,7 @@
 #include "form/MemoEdit.h"
 
+#include "form/PasteGuard.h"
+
 #include <QPalette>
 #include <QTextDocument>
 
@@ -66,4 +68,11 @@ void MemoEdit::setColor(const QColor& color)
         pal.setColor(group, QPalette::Base, color);
     }
     setPalette(pal);
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (hasPasteableData(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
+    }
 }

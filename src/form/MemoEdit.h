@@ -21,6 +21,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
     QColor m_color;
 };

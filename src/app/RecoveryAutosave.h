@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/RecoverySchedule.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class AnfrageNotebook;
+class RecoveryStore;
+
+// Keeps the recovery copy of the window's inquiry while it has unsaved changes: written on the schedule of
+// RecoverySchedule, removed when there is nothing left to keep. A write that fails is dropped without a word; the
+// next change tries again.
+class RecoveryAutosave : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<qint64()>; // milliseconds on a steady clock
+
+    RecoveryAutosave(RecoveryStore& store, const AnfrageNotebook& notebook, std::function<QString()> boundFileName,
+                     QObject* parent = nullptr);
+
+    // A field changed: the copy becomes due.
+    void changed();
+    // The inquiry was saved, emptied or given up: no copy is due and the last one is removed.
+    void discard();
+
+    // Writes the copy if it is due by the clock; the timer calls this. True when a copy was written.
+    bool writeIfDue();
+    // Milliseconds until the next copy is due, or -1 when none is.
+    qint64 msUntilDue() const;
+    // Replaces the steady clock, so that tests drive the time.
+    void setClock(Clock clock);
+
+private:
+    void restartTimer();
+
+    RecoveryStore& m_store;
+    const AnfrageNotebook& m_notebook;
+    std::function<QString()> m_boundFileName;
+    Clock m_clock;
+    RecoverySchedule m_schedule;
+    QTimer m_timer;
+};

@@ -1,0 +1,18 @@
+#include "form/InstructionsView.h"
+
+#include "form/PasteGuard.h"
+
+InstructionsView::InstructionsView(QWidget* parent) : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("RichEdit1"));
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void InstructionsView::insertFromMimeData(const QMimeData* source)
+{
+    if (hasPasteableData(source)) {
+        QTextEdit::insertFromMimeData(source);
+    }
+}
