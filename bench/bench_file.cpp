@@ -1,10 +1,14 @@
 // Writing and reading inquiries whose memo holds 100 KB, 1 MB and 10 MB, beside what the same bytes cost without
-// our code: QSaveFile for writing, QDomDocument::setContent for reading.
+// our code: QSaveFile for writing, QDomDocument::setContent for reading. Then files built to be costly: the most
+// markup the reader lets through (tags with 100 attributes, 100 namespaces in force), which must cost about what
+// a plain file of the same size does, and files it refuses (100,000 attributes on one tag, an entity expanded a
+// billion characters wide), which must be refused at once.
 
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "form/LumoraError.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -129,6 +135,63 @@ void BM_ReadSameBytesWithQDomDocument(benchmark::State& state)
     setCounters(state, inquiry.xml);
 }
 
+// Hostile or odd files of about the given size, in the shapes described at the top.
+QByteArray costlyFile(const std::string& shape, qsizetype bytes)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n";
+    if (shape == "100 attributes per tag") {
+        QByteArray tag = "<x";
+        for (int i = 0; i < 99; ++i) {
+            tag += " a" + QByteArray::number(i) + "=\"\"";
+        }
+        tag += "/>\n";
+        xml += "<ANFRAGE version=\"9.9\">\n" + tag.repeated(bytes / tag.size()) + "</ANFRAGE>\n";
+    } else if (shape == "100 namespaces in force") {
+        xml += "<ANFRAGE version=\"9.9\"";
+        // The root has room for 99 besides its version; one more comes with the element around the rest.
+        for (int i = 0; i < 99; ++i) {
+            xml += " xmlns:p" + QByteArray::number(i) + "=\"u\"";
+        }
+        xml += ">\n<p0:w xmlns:q=\"u\">\n" + QByteArray("<p0:x p0:a=\"\"/>\n").repeated(bytes / 17) +
+               "</p0:w>\n</ANFRAGE>\n";
+    } else if (shape == "100,000 attributes on one tag") {
+        xml += "<ANFRAGE version=\"1.0\"";
+        for (int i = 0; i < 100000; ++i) {
+            xml += " a" + QByteArray::number(i) + "=\"\"";
+        }
+        xml += "/>\n";
+    } else if (shape == "entity of a billion characters") {
+        // 4,000 characters referenced 250,000 times.
+        xml += "<!DOCTYPE ANFRAGE [\n<!ENTITY a \"" + QByteArray(4000, 'a') +
+               "\">\n]>\n<ANFRAGE version=\"1.0\"><panel>"
+               "<Edit name=\"edStammOrt\"><Text>" +
+               QByteArray("&a;").repeated(250000) + "</Text></Edit></panel></ANFRAGE>\n";
+    }
+    return xml;
+}
+
+// The costly files that the reader lets through are of a foreign version, so that they are parsed to the end.
+void BM_ReadCostlyFile(benchmark::State& state, const std::string& shape, bool refused)
+{
+    const QByteArray xml = costlyFile(shape, 1 << 20);
+    AnfrageNotebook target;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(xml);
+        buffer.open(QIODevice::ReadOnly);
+        bool threw = false;
+        try {
+            LoadInquiry(target, buffer);
+        } catch (const LumoraError&) {
+            threw = true;
+        }
+        if (threw != refused) {
+            state.SkipWithError(threw ? "refused" : "not refused");
+        }
+    }
+    setCounters(state, xml);
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
@@ -140,6 +203,15 @@ BENCHMARK(BM_WriteSameBytesThroughQSaveFile)->Apply(sizes);
 BENCHMARK(BM_ReadInquiry)->Apply(sizes);
 BENCHMARK(BM_ReadInquiryParseOnly)->Apply(sizes);
 BENCHMARK(BM_ReadSameBytesWithQDomDocument)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ReadCostlyFile, tags_of_100_attributes, std::string("100 attributes per tag"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCostlyFile, namespaces_100_in_force, std::string("100 namespaces in force"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCostlyFile, attributes_100000_on_one_tag, std::string("100,000 attributes on one tag"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCostlyFile, entity_of_a_billion_characters, std::string("entity of a billion characters"),
+                  true)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -23,6 +23,9 @@ private slots:
     void filesThatCannotBeRead();
     void deeplyNestedElements_data();
     void deeplyNestedElements();
+    void costlyMarkup_data();
+    void costlyMarkup();
+    void controlCharactersInMessages();
     void fileOf100MegabytesCutOff();
     void findControlByName_data();
     void findControlByName();
@@ -32,6 +35,8 @@ private slots:
 private:
     // Resets, reads, and reports "read", "foreign" or "error" with the message and the fields changed.
     static void load(const QString& path, QString& outcome, QString& message, QStringList& changes);
+    // The same for a file that holds content.
+    static void loadContent(const QByteArray& content, QString& outcome, QString& message, QStringList& changes);
 };
 
 void TestInquiryReader::load(const QString& path, QString& outcome, QString& message, QStringList& changes)
@@ -47,6 +52,18 @@ void TestInquiryReader::load(const QString& path, QString& outcome, QString& mes
         message = error.message();
     }
     changes = changedFields(notebook);
+}
+
+void TestInquiryReader::loadContent(const QByteArray& content, QString& outcome, QString& message, QStringList& changes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        qWarning("cannot write %s", qPrintable(path));
+    }
+    file.close();
+    load(path, outcome, message, changes);
 }
 
 void TestInquiryReader::readerCases_data()
@@ -140,12 +157,6 @@ void TestInquiryReader::readerCases_data()
                                          << "" << QStringList{"edStammOrt=Berlin", "memDokumente=Arztbrief"};
     row("outside-windows-1252.xml") << "read"
                                     << "" << QStringList{"cmbStammAnrede=?", "edStammOrt=Köln ? Bonn ? € Œ"};
-    row("internal-entity.xml") << "read"
-                               << "" << QStringList{"edStammOrt=Berlin-Mitte & A"};
-    // External entities and document types are never loaded: only the file given is read (see also
-    // external-dtd.xml below).
-    row("external-entity.xml") << "read"
-                               << "" << QStringList{"edStammPLZ=10115"};
 
     // Elements that end the reading; what stands before them is applied
     row("comment-in-panel.xml") << "error"
@@ -192,10 +203,13 @@ void TestInquiryReader::readerCases_data()
                             << "Opening and ending tag mismatch.\nLinie: 4\n"
                                "    <Edit name=\"edStammOrt\"><Text>Berlin"
                             << QStringList();
-    row("entity-bomb.xml") << "error"
-                           << "Entity expands to more characters than the entity expansion limit.\nLinie: 15\n"
-                              "    <Edit name=\"edStammFax\"><Text>&h;</T"
-                           << QStringList();
+    // An inquiry needs no entities of its own: a file that declares any is refused before they can expand or be
+    // fetched. External document types are never loaded (see also external-dtd.xml above).
+    const QString entities = QStringLiteral("Die Datei deklariert Entitäten (<!ENTITY ...>); Anfragedateien "
+                                            "enthalten keine.\nLinie: 3\n");
+    row("internal-entity.xml") << "error" << entities + "  <!ENTITY ort \"Berlin\">" << QStringList();
+    row("external-entity.xml") << "error" << entities + "  <!ENTITY geheim SYSTEM \"secret.txt\">" << QStringList();
+    row("entity-bomb.xml") << "error" << entities + "  <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaa" << QStringList();
     row("undeclared-entity.xml") << "error"
                                  << "Entity 'ouml' not declared.\nLinie: 4\n"
                                     "    <Edit name=\"edStammOrt\"><Text>&ouml;"
@@ -272,20 +286,121 @@ void TestInquiryReader::deeplyNestedElements()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tief.xml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-
     QString outcome;
     QString gotMessage;
     QStringList changes;
-    load(path, outcome, gotMessage, changes);
+    loadContent(content, outcome, gotMessage, changes);
     QCOMPARE(outcome, QStringLiteral("error"));
     QCOMPARE(gotMessage, message);
     QCOMPARE(changes, QStringList());
+}
+
+// Markup that would cost the parser far more than its size is refused before the parser sees it; what lies just
+// inside the bounds, or only looks like such markup, is read.
+void TestInquiryReader::costlyMarkup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("changes");
+
+    const QByteArray head = "<?xml version=\"1.0\"?>\n";
+    const QByteArray ort = "<panel><Edit name=\"edStammOrt\"><Text>Berlin</Text></Edit></panel>";
+    const QByteArray inquiry = head + "<ANFRAGE version=\"1.0\">\n" + ort + "\n</ANFRAGE>\n";
+    const QStringList berlin{QStringLiteral("edStammOrt=Berlin")};
+    const auto attributes = [](int count, const char* name) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i) {
+            // A namespace prefix must not be bound to an empty name.
+            text += ' ' + QByteArray(name) + QByteArray::number(i) + (name[0] == 'x' ? "=\"u\"" : "=\"\"");
+        }
+        return text;
+    };
+    const QString tooManyAttributes = QStringLiteral("Ein Element hat mehr als 100 Attribute; Elemente einer "
+                                                     "Anfragedatei haben höchstens zwei.\nLinie: 2\n");
+    const QString tooManyNamespaces = QStringLiteral("Mehr als 100 Namensräume sind zugleich deklariert; eine "
+                                                     "Anfragedatei deklariert einen.\nLinie: %1\n");
+
+    QTest::newRow("100,000 attributes") << head + "<ANFRAGE version=\"1.0\"" + attributes(100000, "a") + ">\n" + ort
+                                        << "error"
+                                        << tooManyAttributes + "<ANFRAGE version=\"1.0\" a0=\"\" a1=\"\" a2=\"\""
+                                        << QStringList();
+    QTest::newRow("101 attributes") << head + "<ANFRAGE version=\"1.0\"" + attributes(100, "a") + ">\n" + ort +
+                                           "</ANFRAGE>"
+                                    << "error" << tooManyAttributes + "<ANFRAGE version=\"1.0\" a0=\"\" a1=\"\" a2=\"\""
+                                    << QStringList();
+    QTest::newRow("100 attributes") << head + "<ANFRAGE version=\"1.0\"" + attributes(99, "a") + ">\n" + ort +
+                                           "</ANFRAGE>"
+                                    << "read"
+                                    << "" << berlin;
+    const QString utf16 =
+        QString::fromLatin1(head + "<ANFRAGE version=\"1.0\"" + attributes(100, "a") + ">\n" + ort + "</ANFRAGE>");
+    QTest::newRow("101 attributes in UTF-16")
+        << "\xff\xfe" + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2) << "error"
+        << tooManyAttributes << QStringList();
+    QTest::newRow("equals signs in text, comments and values")
+        << head + "<ANFRAGE version=\"1.0\">\n<!-- " + QByteArray(500, '=') + " --><panel a=\"" + QByteArray(500, '=') +
+               "\"><Edit name=\"edStammOrt\"><Text>" + QByteArray(500, '=') + "</Text></Edit></panel></ANFRAGE>"
+        << "read"
+        << "" << QStringList{QStringLiteral("edStammOrt=") + QString(500, QLatin1Char('='))};
+    QTest::newRow("101 namespaces in force")
+        << head + "<ANFRAGE version=\"1.0\"" + attributes(60, "xmlns:p") + ">\n<panel" + attributes(40, "xmlns:q") +
+               "/>\n<panel" + attributes(40, "xmlns:q") + ">\n<Edit" + attributes(1, "xmlns:r") + "/>"
+        << "error" << tooManyNamespaces.arg(5) + "<Edit xmlns:r0=\"u\"/>" << QStringList();
+    QTest::newRow("namespaces of closed elements no longer count")
+        << head + "<ANFRAGE version=\"1.0\">\n" + QByteArray("<x" + attributes(60, "xmlns:p") + "></x>").repeated(50) +
+               ort + "</ANFRAGE>"
+        << "read"
+        << "" << berlin;
+    QTest::newRow("attribute list declared")
+        << head + "<!DOCTYPE ANFRAGE [\n<!ATTLIST Edit x CDATA \"1\">\n]>\n" + inquiry.mid(head.size()) << "error"
+        << "Die Datei deklariert Attributlisten (<!ATTLIST ...>); Anfragedateien enthalten keine.\nLinie: 3\n"
+           "<!ATTLIST Edit x CDATA \"1\">"
+        << QStringList();
+    QTest::newRow("document type with an element declaration and comments")
+        << head +
+               "<!DOCTYPE ANFRAGE SYSTEM \"a]>.dtd\" [\n<!ELEMENT ANFRAGE ANY>\n<!-- <!ENTITY x \"y\"> -->\n"
+               "<?pi <!ATTLIST ?>\n]>\n" +
+               inquiry.mid(head.size())
+        << "read"
+        << "" << berlin;
+    QTest::newRow("declarations inside a CDATA section are text")
+        << head +
+               "<ANFRAGE version=\"1.0\">\n<panel><Edit name=\"edStammOrt\"><Text><![CDATA[<!ENTITY x \"y\">"
+               "<a" +
+               attributes(200, "a") + ">]]></Text></Edit></panel></ANFRAGE>"
+        << "read"
+        << "" << QStringList{QString::fromLatin1("edStammOrt=<!ENTITY x \"y\"><a" + attributes(200, "a") + ">")};
+}
+
+void TestInquiryReader::costlyMarkup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    QFETCH(QStringList, changes);
+    QString gotOutcome;
+    QString gotMessage;
+    QStringList gotChanges;
+    loadContent(content, gotOutcome, gotMessage, gotChanges);
+    QCOMPARE(gotOutcome, outcome);
+    // A message given without its source line (the one of a UTF-16 file is not decoded) is compared up to it.
+    QCOMPARE(message.endsWith(QLatin1Char('\n')) ? gotMessage.left(message.size()) : gotMessage, message);
+    QCOMPARE(gotChanges, changes);
+}
+
+// A message quotes the line of the file where reading stopped; the file's control characters must not reach the
+// terminal or the message box as they are.
+void TestInquiryReader::controlCharactersInMessages()
+{
+    QString outcome;
+    QString message;
+    QStringList changes;
+    loadContent("<?xml version=\"1.0\"?>\n<ANFRAGE version=\"1.0\">\n<panel>\xc2\x9b"
+                "2J\x1b]0;x\x07\r</x>\n",
+                outcome, message, changes);
+    QCOMPARE(outcome, QStringLiteral("error"));
+    QCOMPARE(message.section(QLatin1Char('\n'), 2), QStringLiteral("<panel>?2J?]0;x?"));
 }
 
 void TestInquiryReader::fileOf100MegabytesCutOff()

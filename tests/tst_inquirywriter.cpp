@@ -1,4 +1,6 @@
+#include "FailingDevice.h"
 #include "InquiryTestSupport.h"
+#include "SmallDisk.h"
 
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
@@ -7,11 +9,9 @@
 #include "form/LumoraError.h"
 
 #include <QDir>
-#include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 class TestInquiryWriter : public QObject
 {
@@ -24,6 +24,10 @@ private slots:
     void textsRoundTrip_data();
     void textsRoundTrip();
     void saveIntoMissingFolderFails();
+    void writeErrors_data();
+    void writeErrors();
+    void failedCommitLeavesNoTemporaryFile();
+    void saveOntoFullDiskKeepsEarlierFile_data();
     void saveOntoFullDiskKeepsEarlierFile();
 
 private:
@@ -159,25 +163,100 @@ void TestInquiryWriter::saveIntoMissingFolderFails()
     QVERIFY(!QFile::exists(path));
 }
 
+void TestInquiryWriter::writeErrors_data()
+{
+    QTest::addColumn<qint64>("takeAtMost"); // bytes per write, -1 for all
+    QTest::addColumn<qint64>("failAt");     // where a failing device fails; below 0 counts from the end
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("short writes that go on") << qint64(1000) << qint64(0) << false;
+    QTest::newRow("one byte per write") << qint64(1) << qint64(0) << false;
+    QTest::newRow("error at the first byte") << qint64(-1) << qint64(0) << true;
+    QTest::newRow("error in the middle") << qint64(-1) << qint64(-2000) << true;
+    QTest::newRow("short write, then the error") << qint64(1000) << qint64(-1500) << true;
+    QTest::newRow("error at the last byte") << qint64(-1) << qint64(-1) << true;
+}
+
+void TestInquiryWriter::writeErrors()
+{
+    QFETCH(qint64, takeAtMost);
+    QFETCH(qint64, failAt);
+    QFETCH(bool, fails);
+
+    AnfrageNotebook notebook;
+    fillFullInquiry(notebook);
+    const QByteArray expected = InquiryXml(notebook);
+    FailingDevice device;
+    device.takeAtMost(takeAtMost);
+    if (failAt < 0) {
+        failAt += expected.size();
+    }
+    if (fails) {
+        device.failAt(failAt, QStringLiteral("Gerät voll"));
+    }
+    try {
+        SaveInquiry(notebook, device);
+        QVERIFY2(!fails, "no error");
+        QCOMPARE(device.received(), expected);
+    } catch (const LumoraError& error) {
+        QVERIFY2(fails, qPrintable(error.message()));
+        QCOMPARE(error.message(), QStringLiteral("Gerät voll"));
+        QCOMPARE(device.received(), expected.left(failAt));
+    }
+}
+
+void TestInquiryWriter::failedCommitLeavesNoTemporaryFile()
+{
+    AnfrageNotebook notebook;
+    fillFullInquiry(notebook);
+    QTemporaryDir dir;
+    QSaveFile file(dir.filePath(QStringLiteral("anfrage.xml")));
+    QVERIFY(openSaveFileThatCannotCommit(file));
+    try {
+        SaveInquiry(notebook, file);
+        QFAIL("no error");
+    } catch (const LumoraError& error) {
+        QCOMPARE(error.message(), file.errorString());
+        QVERIFY(!error.message().isEmpty());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("anfrage.xml")});
+}
+
+// The disk has room for part of the new file only: either less than the whole file (written in pieces that the
+// system takes short), or some bytes, but fewer than the few kilobytes of an ordinary inquiry, which reach the disk
+// only when the file's buffer is written out at the end.
+void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile_data()
+{
+    QTest::addColumn<int>("memoSize");
+    QTest::addColumn<qint64>("freeBytes"); // left free before the save; -1 leaves the disk as it is
+    QTest::newRow("file larger than the disk") << 200 * 1024 << qint64(-1);
+    QTest::newRow("room for part of the last write") << 2000 << qint64(4096);
+}
+
 void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
 {
-    QTemporaryDir dir;
-    if (geteuid() != 0 || QProcess::execute(QStringLiteral("mount"),
-                                            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                             QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir.path()}) != 0) {
-        QSKIP("mounting a small tmpfs needs root");
+    QFETCH(int, memoSize);
+    QFETCH(qint64, freeBytes);
+    SmallDisk disk;
+    if (!disk.isUsable()) {
+        QSKIP(qPrintable(disk.reason()));
     }
-    const auto unmount = qScopeGuard([&dir] { QProcess::execute(QStringLiteral("umount"), {dir.path()}); });
 
     AnfrageNotebook earlier;
     fillFullInquiry(earlier);
-    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    const QString path = disk.filePath(QStringLiteral("anfrage.xml"));
     SaveInquiryFile(earlier, path);
     const QByteArray before = readFile(path);
+    if (freeBytes >= 0) {
+        QVERIFY(disk.leaveFree(freeBytes));
+    }
+    const QStringList filesBefore = disk.files();
 
     AnfrageNotebook larger;
     fillFullInquiry(larger);
-    setFieldText(larger.field(QStringLiteral("memProblembeschreibung")), QString(200 * 1024, QLatin1Char('x')));
+    setFieldText(larger.field(QStringLiteral("memProblembeschreibung")), QString(memoSize, QLatin1Char('x')));
+    QVERIFY(InquiryXml(larger).size() > freeBytes);
     try {
         SaveInquiryFile(larger, path);
         QFAIL("no error");
@@ -186,7 +265,7 @@ void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
                                       .arg(QDir::toNativeSeparators(path)));
     }
     QCOMPARE(readFile(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("anfrage.xml")});
+    QCOMPARE(disk.files(), filesBefore);
 }
 
 QTEST_MAIN(TestInquiryWriter)

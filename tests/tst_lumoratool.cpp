@@ -136,6 +136,13 @@ void TestLumoraTool::jsonAfterForeignFileOrError_data()
     QTest::newRow("missing file") << missing << 2
                                   << "Die Datei " + missing + " kann nicht gelesen werden:\nNo such file or directory\n"
                                   << "";
+    // A file name that holds control characters must not steer the terminal.
+    const QString steering = QDir::temp().filePath(QStringLiteral("lumora-fehlt/\x1b[2J\ranfrage\u009b.xml"));
+    QTest::newRow("control characters in the name")
+        << steering << 2
+        << "Die Datei " + QDir::temp().filePath("lumora-fehlt/?[2J?anfrage?.xml") +
+               " kann nicht gelesen werden:\nNo such file or directory\n"
+        << "";
 }
 
 void TestLumoraTool::jsonAfterForeignFileOrError()

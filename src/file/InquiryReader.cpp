@@ -7,9 +7,17 @@
 #include "form/FieldAccess.h"
 #include "form/LumoraError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include <optional>
 #include <vector>
@@ -233,16 +241,37 @@ LoadResult LoadInquiry(AnfrageNotebook& notebook, QIODevice& device)
 LoadResult LoadInquiryFile(AnfrageNotebook& notebook, const QString& fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
-    // A pipe or a device file could block or never end; an inquiry is a regular file.
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        throw LumoraError(
-            QStringLiteral("Die Datei %1 kann nicht gelesen werden:\nkeine gewöhnliche Datei").arg(shownName));
+    const auto cannotRead = [&shownName](const QString& reason) {
+        return LumoraError(QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(shownName, reason));
+    };
+    QFile file;
+#ifdef Q_OS_UNIX
+    // A pipe or a device could block or never end; an inquiry is a regular file. The check looks at what was
+    // opened, and the open does not wait for a writer, so a pipe put in the file's place after any earlier look
+    // cannot block the program either.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw cannotRead(qt_error_string(errno));
     }
-    QFile file(fileName);
+    struct stat opened = {};
+    const bool known = ::fstat(fd, &opened) == 0;
+    if (!known || !S_ISREG(opened.st_mode)) {
+        const QString reason = !known ? qt_error_string(errno)
+                               : S_ISDIR(opened.st_mode)
+                                   ? QCoreApplication::translate("QIODevice", "file to open is a directory")
+                                   : QStringLiteral("keine gewöhnliche Datei");
+        ::close(fd);
+        throw cannotRead(reason);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw cannotRead(file.errorString());
+    }
+#else
+    file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw LumoraError(
-            QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(shownName, file.errorString()));
+        throw cannotRead(file.errorString());
     }
+#endif
     return LoadInquiry(notebook, file);
 }

@@ -1,6 +1,7 @@
 #include "file/InquiryWriter.h"
 
 #include "file/InquiryFormat.h"
+#include "file/SaveTarget.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/LumoraError.h"
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -196,6 +198,40 @@ QString saveFailed(const QString& fileName, const QString& reason)
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+// Writes bytes to device and, for a QSaveFile, commits them. The failure's description, or nullopt.
+std::optional<QString> writeAndCommit(QIODevice& device, const QByteArray& bytes)
+{
+    auto* fileDevice = qobject_cast<QFileDevice*>(&device);
+    auto* saveFile = qobject_cast<QSaveFile*>(&device);
+    const auto failed = [&device, saveFile] {
+        const QString reason = device.errorString();
+        if (saveFile) {
+            saveFile->cancelWriting();
+        }
+        return reason;
+    };
+    // A file on a full disk takes a short count without an error; writing the rest then brings the error out.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0) {
+            return failed();
+        }
+        written += count;
+    }
+    // The last 16 KiB stay in the file's buffer, and commit() does not notice when writing them out fails. When the
+    // disk fills up during that write, the system takes a short count and gives no reason; a second try at the rest
+    // brings the reason out (a full disk), and the save fails either way.
+    if (fileDevice && (fileDevice->error() != QFileDevice::NoError || !fileDevice->flush())) {
+        fileDevice->flush();
+        return failed();
+    }
+    if (saveFile && !saveFile->commit()) {
+        return saveFile->errorString();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray InquiryXml(const AnfrageNotebook& notebook)
@@ -213,25 +249,27 @@ QByteArray InquiryXml(const AnfrageNotebook& notebook)
     return out;
 }
 
+void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device)
+{
+    if (const std::optional<QString> reason = writeAndCommit(device, InquiryXml(notebook))) {
+        throw LumoraError(*reason);
+    }
+}
+
 void SaveInquiryFile(const AnfrageNotebook& notebook, const QString& fileName)
 {
-    const QByteArray bytes = InquiryXml(notebook);
+    const SaveTarget target(fileName);
+    if (const std::optional<QString> refusal = target.refusal()) {
+        throw LumoraError(saveFailed(fileName, *refusal));
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw LumoraError(saveFailed(fileName, file.errorString()));
     }
-    // On a full disk write() may return a short count without an error; writing the rest brings the error out.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw LumoraError(saveFailed(fileName, reason));
-        }
-        written += n;
-    }
-    if (!file.commit()) {
-        throw LumoraError(saveFailed(fileName, file.errorString()));
+    target.passAttributesTo(file);
+    try {
+        SaveInquiry(notebook, file);
+    } catch (const LumoraError& error) {
+        throw LumoraError(saveFailed(fileName, error.message()));
     }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class AnfrageNotebook;
+class QIODevice;
 
 // The inquiry file of the notebook's sheets 1 to 7, byte for byte as the program writes it: UTF-8, CR LF line
 // ends, two blanks per level, one panel per sheet and one control element per field in enumeration order.
@@ -12,5 +13,13 @@ class AnfrageNotebook;
 QByteArray InquiryXml(const AnfrageNotebook& notebook);
 
 // Writes the inquiry to fileName, replacing a file of that name. The file is replaced only once it is complete:
-// a save that fails leaves the earlier file as it was and throws LumoraError with Qt's description of the failure.
+// a save that fails leaves the earlier file as it was, leaves no temporary file behind and throws LumoraError with
+// the file's name and Qt's description of the failure. A target that is no regular file (a device, a pipe) or a
+// loop of symbolic links is refused; a symbolic link to a file is followed, and that file keeps its mode, and its
+// owner and group as far as the saver may set them.
 void SaveInquiryFile(const AnfrageNotebook& notebook, const QString& fileName);
+
+// The same onto an open device, which SaveInquiryFile writes through. Every write is checked against the size
+// written; a file device is flushed and checked, and a QSaveFile committed, or its writing cancelled on any failure.
+// Throws LumoraError with the device's description of the failure.
+void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device);

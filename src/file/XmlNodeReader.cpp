@@ -1,5 +1,7 @@
 #include "file/XmlNodeReader.h"
 
+#include "file/PrintableText.h"
+
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QStringDecoder>
@@ -143,9 +145,22 @@ bool isUtf8Encoding(QStringView declared)
 
 } // namespace
 
-XmlNodeReader::XmlNodeReader(QIODevice& device) : m_device(device), m_xml(&device)
+XmlNodeReader::XmlNodeReader(QIODevice& device) : m_device(device)
 {
     m_xml.setNamespaceProcessing(true);
+}
+
+bool XmlNodeReader::feed()
+{
+    if (m_scanner.refused()) {
+        return false;
+    }
+    const QByteArray chunk = m_device.read(ChunkSize);
+    if (chunk.isEmpty() || !m_scanner.scan(chunk)) {
+        return false;
+    }
+    m_xml.addData(chunk);
+    return true;
 }
 
 bool XmlNodeReader::readToken()
@@ -154,22 +169,26 @@ bool XmlNodeReader::readToken()
         m_pending = false;
         return true;
     }
-    if (m_xml.atEnd()) {
-        return false;
+    for (;;) {
+        if (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++m_depth;
+                return true;
+            case QXmlStreamReader::EndElement:
+                --m_depth;
+                return true;
+            case QXmlStreamReader::Invalid:
+                break;
+            default:
+                return true;
+            }
+        }
+        // The parser has used up what it was given (or reached the end, or an error): more, if there is more.
+        if (m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || !feed()) {
+            return false;
+        }
     }
-    switch (m_xml.readNext()) {
-    case QXmlStreamReader::StartElement:
-        ++m_depth;
-        break;
-    case QXmlStreamReader::EndElement:
-        --m_depth;
-        break;
-    case QXmlStreamReader::Invalid:
-        return false;
-    default:
-        break;
-    }
-    return true;
 }
 
 bool XmlNodeReader::nextChild(Node& node, bool withText)
@@ -251,10 +270,13 @@ qint64 XmlNodeReader::errorLine()
 
 QString XmlNodeReader::errorMessage()
 {
-    QString message = m_xml.errorString();
+    const bool refused = m_scanner.refused();
+    const QString message = printableText(refused ? m_scanner.refusal() : m_xml.errorString());
     if (m_device.isSequential()) {
-        return message + QStringLiteral("\nLinie: %1\n").arg(m_xml.lineNumber());
+        const qint64 line = refused ? m_scanner.refusalLine() : m_xml.lineNumber();
+        return message + QStringLiteral("\nLinie: %1\n").arg(line);
     }
-    const qint64 line = errorLine();
-    return message + QStringLiteral("\nLinie: %1\n").arg(line) + sourceLine(m_device, line, m_xml.documentEncoding());
+    const qint64 line = refused ? m_scanner.refusalLine() : errorLine();
+    return message + QStringLiteral("\nLinie: %1\n").arg(line) +
+           printableText(sourceLine(m_device, line, m_xml.documentEncoding()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file/MarkupScanner.h"
+
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -8,7 +10,10 @@ class QIODevice;
 // Pulls the nodes of an XML document one level at a time, as the inquiry reader wants to see them: character data
 // between two other nodes is one text node, and a text node of XML white space alone (blank, tab, CR, LF) is
 // dropped. Nothing is validated and no external entity is resolved; only the nodes asked for are kept, so a large
-// or deeply nested document costs no more memory than its largest text.
+// or deeply nested document costs no more memory than its largest text. The bytes reach the parser in chunks,
+// each looked over by a MarkupScanner first: a document that declares entities or attribute lists, or that has too
+// many attributes on a tag or namespaces in force, ends with an error before the parser sees that part, so reading
+// takes time in proportion to the document's size.
 class XmlNodeReader
 {
 public:
@@ -37,18 +42,21 @@ public:
     // Reads on to the end of the document, to learn whether all of it is well-formed.
     void readToEnd();
 
-    bool hasError() const { return m_xml.hasError(); }
+    bool hasError() const { return m_xml.hasError() || m_scanner.refused(); }
 
-    // The parser's description, "Linie: N" on the next line and the first 40 characters of that source line on
-    // the one after. For bytes that are not UTF-8 in a UTF-8 document, N is the line of the first such byte.
+    // The parser's description (or the scanner's), "Linie: N" on the next line and the first 40 characters of that
+    // source line on the one after, control characters shown as "?". For bytes that are not UTF-8 in a UTF-8
+    // document, N is the line of the first such byte.
     QString errorMessage();
 
 private:
     bool readToken();
+    bool feed();
     qint64 errorLine();
 
     QIODevice& m_device;
     QXmlStreamReader m_xml;
+    MarkupScanner m_scanner;
     int m_depth = 0;
     bool m_pending = false; // the current token was read ahead and still waits to be handed out
 };

@@ -1,4 +1,5 @@
 #include "check/CompletenessCheck.h"
+#include "file/PrintableText.h"
 #include "form/AnfrageNotebook.h"
 #include "form/RequiredFieldLists.h"
 #include "tool/ToolCommand.h"
@@ -22,9 +23,10 @@ int runCheck(const QStringList& arguments)
     int status = ExitDone;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& fileName = arguments.at(i);
-        // The heading goes out before the file is read, so that the reader's messages on stderr follow it.
+        // The heading goes out before the file is read, so that the reader's messages on stderr follow it. A name
+        // given by a pattern may hold control characters, which must not steer the terminal.
         if (several) {
-            writeOut((i > 0 ? "\n" : "") + QFile::encodeName(fileName) + '\n');
+            writeOut((i > 0 ? "\n" : "") + QFile::encodeName(printableText(fileName)) + '\n');
         }
         const int opened = openInquiry(notebook, fileName);
         status = std::max(status, opened);

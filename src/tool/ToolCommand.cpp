@@ -1,6 +1,7 @@
 #include "tool/ToolCommand.h"
 
 #include "file/InquiryReader.h"
+#include "file/PrintableText.h"
 #include "form/AnfrageNotebook.h"
 #include "form/LumoraError.h"
 
@@ -30,6 +31,7 @@ void writeOut(const QByteArray& bytes)
 
 void printError(const QString& message)
 {
-    const QByteArray bytes = message.toUtf8() + '\n';
+    // Messages quote file names and file contents; neither may steer the terminal.
+    const QByteArray bytes = printableText(message).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// Looks over the bytes of an XML document before the parser gets them, and stops at the few constructs that let a
+// small file cost the parser time or memory far beyond its size. An inquiry file needs none of them:
+// - a declaration of entities: a few kilobytes of them expand to gigabytes of text;
+// - a declaration of attribute lists: the parser checks every declaration on every start tag, and the defaults it
+//   adds escape the count of attributes below;
+// - a start tag with more than MaxAttributes attributes: the parser compares each attribute with all before it;
+// - more than MaxNamespaces namespace declarations in force at once: the parser looks each prefix up among all.
+// The scanner knows just enough of XML to tell markup from text (comments, CDATA sections, processing
+// instructions, quoted values, the document type with its internal subset); whatever else is wrong with a file is
+// left to the parser. It works on ASCII, UTF-8 and the other encodings that keep ASCII's bytes, and on UTF-16 and
+// UTF-32 as told by the first bytes, and keeps only a few counters between chunks.
+class MarkupScanner
+{
+public:
+    // Inquiry elements have at most two attributes (name and value, or the root's xmlns and version). Parsing a
+    // tag costs about n * n / 2 comparisons for n attributes that take at least 5 * n bytes, so 100 keeps the
+    // parser under about 10 comparisons per byte, while lying far above what XML in use puts on one element
+    // (a word processor's root declares some 40 namespaces).
+    static constexpr int MaxAttributes = 100;
+    // The root of an inquiry declares one namespace; each prefixed name is looked up among all in force.
+    static constexpr int MaxNamespaces = 100;
+
+    // Scans the next bytes of the document. False once the document holds a construct that is refused; the
+    // bytes from then on need not be given to the parser.
+    bool scan(QByteArrayView bytes);
+
+    bool refused() const { return !m_refusal.isEmpty(); }
+    QString refusal() const { return m_refusal; }
+    qint64 refusalLine() const { return m_refusalLine; }
+
+private:
+    enum class State {
+        Content,
+        Open,              // after "<"
+        Bang,              // after "<!", reading the keyword
+        Comment,           // up to "-->"
+        CData,             // up to "]]>"
+        Instruction,       // up to "?>"
+        EndTag,            // up to ">"
+        StartTag,          // names and quoted values up to ">"
+        Doctype,           // the document type outside its internal subset
+        Subset,            // the internal subset between declarations
+        SubsetOpen,        // after "<" in the internal subset
+        SubsetBang,        // after "<!" in the internal subset, reading the keyword
+        SubsetDecl,        // a declaration that is let through, up to ">"
+        SubsetComment,     // up to "-->"
+        SubsetInstruction, // up to "?>"
+    };
+
+    void detectEncoding();
+    void step(char32_t c);
+    void startTagChar(char32_t c, char32_t last);
+    void openElement();
+    void closeElement();
+    void refuse(const QString& message);
+
+    // Encoding: bytes per code unit (1, 2 or 4) and byte order, decided on the first four bytes.
+    int m_unitSize = 0;
+    bool m_bigEndian = false;
+    QByteArray m_carry; // the first bytes until the encoding is known, then the bytes of a unit cut off by a chunk
+
+    State m_state = State::Content;
+    qint64 m_line = 1;
+    bool m_afterCr = false;
+    qint64 m_markupLine = 1; // where the markup being scanned began
+    char32_t m_quote = 0;    // the quote of a value being scanned, or 0
+    char32_t m_last = 0;     // the two code units before the current one, for the end of comments and the like
+    char32_t m_beforeLast = 0;
+    QByteArray m_keyword; // after "<!", up to the length of the longest keyword looked for
+
+    // The start tag being scanned: its attributes, its namespace declarations, the attribute name read last.
+    int m_attributes = 0;
+    int m_declarations = 0;
+    bool m_inName = false;
+    QByteArray m_name; // the first characters of the attribute name, enough to tell "xmlns" and "xmlns:"
+    qsizetype m_nameLength = 0;
+
+    // The depth of open elements; for each open element that declares namespaces, its depth and their number;
+    // the number in force.
+    qint64 m_depth = 0;
+    std::vector<std::pair<qint64, int>> m_declaringElements;
+    qint64 m_namespaces = 0;
+
+    QString m_refusal;
+    qint64 m_refusalLine = 0;
+};

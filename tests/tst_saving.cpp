@@ -1,0 +1,286 @@
+#include "InquiryTestSupport.h"
+#include "ScriptedPrompts.h"
+#include "SmallDisk.h"
+
+#include "app/uFrmLumora.h"
+#include "file/InquiryWriter.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/LumoraError.h"
+
+#include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+// What a save may replace and what it leaves behind, through the window's Save, the writer and lumora-tool
+// normalize (which share the writer).
+class TestSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDiskKeepsTheWindowModified();
+    void refusedTargets_data();
+    void refusedTargets();
+    void symbolicLinkToAFileIsFollowed();
+    void attributesAreKept_data();
+    void attributesAreKept();
+
+private:
+    struct Result
+    {
+        int status = -1;
+        QString err;
+    };
+    static Result normalize(const QString& out, const QStringList& runAs = {});
+    static QByteArray readFile(const QString& path);
+    static mode_t typeOf(const QString& path);
+};
+
+TestSaving::Result TestSaving::normalize(const QString& out, const QStringList& runAs)
+{
+    QProcess process;
+    const QStringList arguments{QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), out};
+    if (runAs.isEmpty()) {
+        process.start(QStringLiteral(LUMORA_TOOL), arguments);
+    } else {
+        process.start(QStringLiteral("setpriv"), runAs + QStringList{QStringLiteral(LUMORA_TOOL)} + arguments);
+    }
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("lumora-tool did not finish");
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray TestSaving::readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t TestSaving::typeOf(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// The disk fills up while the last piece of an ordinary inquiry is written out: the user is told, the earlier file
+// and the modified flag stay, and no temporary file is left.
+void TestSaving::fullDiskKeepsTheWindowModified()
+{
+    SmallDisk disk;
+    if (!disk.isUsable()) {
+        QSKIP(qPrintable(disk.reason()));
+    }
+    const QString path = disk.filePath(QStringLiteral("anfrage.xml"));
+    AnfrageNotebook earlier;
+    earlier.ResetFields();
+    setFieldText(earlier.field(QStringLiteral("edStammOrt")), QStringLiteral("Kassel"));
+    SaveInquiryFile(earlier, path);
+    const QByteArray before = readFile(path);
+
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), path});
+    fillFullInquiry(*window.pcAnfrage());
+    setFieldText(window.pcAnfrage()->field(QStringLiteral("memDokumente")), QString(2000, QLatin1Char('x')));
+    QVERIFY(window.modified());
+    // Room for a part of the file, which is a few kilobytes and so written to the disk at the end in one piece.
+    QVERIFY(disk.leaveFree(4096));
+    const QStringList filesBefore = disk.files();
+    prompts.errors.clear();
+
+    window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+
+    QVERIFY(!prompts.errors.isEmpty());
+    QCOMPARE(prompts.errors.last(),
+             QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nNo space left on device")
+                 .arg(QDir::toNativeSeparators(path)));
+    QVERIFY(window.modified());
+    QCOMPARE(window.fileName(), path);
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(disk.files(), filesBefore);
+}
+
+void TestSaving::refusedTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe"
+                          << "keine gewöhnliche Datei";
+    QTest::newRow("device node") << "device"
+                                 << "keine gewöhnliche Datei";
+    QTest::newRow("symbolic link to a pipe") << "link to pipe"
+                                             << "keine gewöhnliche Datei";
+    QTest::newRow("loop of symbolic links") << "loop"
+                                            << "Too many levels of symbolic links";
+}
+
+// A save never turns a device, a pipe or a loop of links into a regular file; it says why it refuses.
+void TestSaving::refusedTargets()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("ziel.xml"));
+    const QByteArray targetName = QFile::encodeName(target);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(targetName.constData(), 0644), 0);
+    } else if (kind == QLatin1String("device")) {
+        // A twin of /dev/null, so that a failure destroys nothing that matters.
+        if (::mknod(targetName.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            QSKIP("making a device node needs root");
+        }
+    } else if (kind == QLatin1String("link to pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0644), 0);
+        QVERIFY(QFile::link(QStringLiteral("pipe"), target));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("loop.xml"), target));
+        QVERIFY(QFile::link(QStringLiteral("ziel.xml"), dir.filePath(QStringLiteral("loop.xml"))));
+    }
+    const mode_t typeBefore = typeOf(target);
+    const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+    const QString message = QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n%2").arg(target, reason);
+
+    AnfrageNotebook notebook;
+    fillFullInquiry(notebook);
+    try {
+        SaveInquiryFile(notebook, target);
+        QFAIL("no error");
+    } catch (const LumoraError& error) {
+        QCOMPARE(error.message(), message);
+    }
+    const Result result = normalize(target);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.err, message + QLatin1Char('\n'));
+
+    QCOMPARE(typeOf(target), typeBefore);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), entriesBefore);
+}
+
+void TestSaving::symbolicLinkToAFileIsFollowed()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ablage")));
+    const QString file = dir.filePath(QStringLiteral("ablage/anfrage.xml"));
+    const QString link = dir.filePath(QStringLiteral("anfrage.xml"));
+    AnfrageNotebook empty;
+    empty.ResetFields();
+    SaveInquiryFile(empty, file);
+    QVERIFY(QFile::link(QStringLiteral("ablage/anfrage.xml"), link));
+
+    AnfrageNotebook full;
+    fillFullInquiry(full);
+    SaveInquiryFile(full, link);
+    QCOMPARE(typeOf(link), mode_t(S_IFLNK));
+    QCOMPARE(readFile(file), InquiryXml(full));
+
+    SaveInquiryFile(empty, file);
+    const Result result = normalize(link);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(typeOf(link), mode_t(S_IFLNK));
+    QCOMPARE(readFile(file), readFixture(QStringLiteral("inquiry/full.xml")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("ablage"), QStringLiteral("anfrage.xml")}));
+}
+
+void TestSaving::attributesAreKept_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("owner"); // "" for the saver's own
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>(
+        "saver"); // "" for this process and lumora-tool run as it is; else a user to run the tool as
+    QTest::addColumn<QString>("ownerAfter");
+
+    QTest::newRow("mode") << 0640 << ""
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("mode with no rights for others") << 0600 << ""
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("group of a shared folder") << 0664 << ""
+                                              << "users"
+                                              << ""
+                                              << "";
+    QTest::newRow("a colleague's owner and group") << 0660 << "nobody"
+                                                   << "users"
+                                                   << ""
+                                                   << "nobody";
+    // The saver may not give the file away, but may keep the group it belongs to.
+    QTest::newRow("saver in the shared group") << 0664 << "daemon"
+                                               << "users"
+                                               << "nobody"
+                                               << "nobody";
+}
+
+void TestSaving::attributesAreKept()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, owner);
+    QFETCH(QString, group);
+    QFETCH(QString, saver);
+    QFETCH(QString, ownerAfter);
+    if ((!owner.isEmpty() || !group.isEmpty()) && geteuid() != 0) {
+        QSKIP("giving a file to another owner or group needs root");
+    }
+    const struct passwd* ownerEntry = owner.isEmpty() ? getpwuid(geteuid()) : getpwnam(qPrintable(owner));
+    const struct group* groupEntry = group.isEmpty() ? getgrgid(getegid()) : getgrnam(qPrintable(group));
+    const struct passwd* ownerAfterEntry =
+        ownerAfter.isEmpty() ? getpwuid(geteuid()) : getpwnam(qPrintable(ownerAfter));
+    if (!ownerEntry || !groupEntry || !ownerAfterEntry) {
+        QSKIP("the user or group of this case is missing here");
+    }
+    const uid_t uid = ownerEntry->pw_uid;
+    const gid_t gid = groupEntry->gr_gid;
+    const uid_t uidAfter = ownerAfterEntry->pw_uid;
+
+    QTemporaryDir dir;
+    // A saver of its own needs to make its new file beside the target.
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    const QByteArray name = QFile::encodeName(path);
+    AnfrageNotebook notebook;
+    fillFullInquiry(notebook);
+
+    for (const bool throughTool : {false, true}) {
+        if (!throughTool && !saver.isEmpty()) {
+            continue;
+        }
+        QFile::remove(path);
+        SaveInquiryFile(notebook, path);
+        QCOMPARE(::chown(name.constData(), uid, gid), 0);
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+        if (throughTool) {
+            QStringList runAs;
+            if (!saver.isEmpty()) {
+                const struct passwd* saverEntry = getpwnam(qPrintable(saver));
+                runAs = QStringList{QStringLiteral("--reuid=%1").arg(saverEntry->pw_uid),
+                                    QStringLiteral("--regid=%1").arg(saverEntry->pw_gid),
+                                    QStringLiteral("--groups=%1").arg(gid)};
+            }
+            const Result result = normalize(path, runAs);
+            QCOMPARE(result.status, 0);
+        } else {
+            SaveInquiryFile(notebook, path);
+        }
+        struct stat after;
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, mode_t(mode));
+        QCOMPARE(after.st_uid, uidAfter);
+        QCOMPARE(after.st_gid, gid);
+    }
+}
+
+QTEST_MAIN(TestSaving)
+#include "tst_saving.moc"
