@@ -29,6 +29,8 @@ private slots:
     void printerErrorReachesUser();
     void preview();
     void previewError();
+    void nothingToPrint();
+    void copiesInPdfFile();
 
 private:
     static void fill(TfrmLumora& window);
@@ -149,9 +151,16 @@ void TestPrintCommand::range()
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     fill(window);
     window.pcAnfrage()->setCurrentIndex(current);
-    const QString file = m_dir.filePath(QStringLiteral("range.pdf"));
+    const QString file =
+        m_dir.filePath(QStringLiteral("range-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag())));
     prompts.printDialogAnswers.append(toPdf(file, QPrinter::PrintRange(printRange), from, to));
     trigger(window, "Drucken1");
+    if (titles.isEmpty()) {
+        // The instructions sheet prints nothing: no file, and the window says so.
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(prompts.errors.last(), QStringLiteral("Es gibt nichts zu drucken."));
+        return;
+    }
     QCOMPARE(TestPrintCommand::titles(file), titles);
 }
 
@@ -211,6 +220,45 @@ void TestPrintCommand::previewError()
     trigger(window, "Druckvorschau1");
     QCOMPARE(prompts.errors.size(), 2);
     QVERIFY(prompts.errors.last().contains(file));
+}
+
+void TestPrintCommand::nothingToPrint()
+{
+    // An empty inquiry: after the completeness message and the dialog, a message instead of a blank page.
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    const QString file = m_dir.filePath(QStringLiteral("nichts.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file));
+    prompts.events.clear();
+    prompts.errors.clear();
+    trigger(window, "Drucken1");
+    QCOMPARE(prompts.events, (QStringList{"error", "print", "error"}));
+    QCOMPARE(prompts.errors.last(), QStringLiteral("Es gibt nichts zu drucken."));
+    QVERIFY(!QFile::exists(file));
+
+    // The preview is not opened for nothing either.
+    prompts.events.clear();
+    trigger(window, "Druckvorschau1");
+    QCOMPARE(prompts.events, (QStringList{"error", "error"}));
+    QCOMPARE(prompts.errors.last(), QStringLiteral("Es gibt nichts zu drucken."));
+    QCOMPARE(prompts.previews, 0);
+}
+
+void TestPrintCommand::copiesInPdfFile()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString file = m_dir.filePath(QStringLiteral("kopien.pdf"));
+    prompts.printDialogAnswers.append([file](QPrinter& printer) {
+        toPdf(file, QPrinter::PageRange, 2, 4)(printer);
+        printer.setCopyCount(2);
+        printer.setCollateCopies(false);
+        return true;
+    });
+    trigger(window, "Drucken1");
+    QCOMPARE(titles(file), (QStringList{"2. Problembeschreibung", "2. Problembeschreibung", "4. Alternative Lösung",
+                                        "4. Alternative Lösung"}));
 }
 
 QTEST_MAIN(TestPrintCommand)

@@ -33,7 +33,7 @@ struct Job
         helper.InsetLeft = 10;
         helper.InsetTop = 20;
         helper.InsetBottom = 5;
-        device.beginDoc();
+        device.beginDoc(QString());
     }
 
     QList<DeviceCall> texts() const
@@ -175,6 +175,10 @@ void TestPrintFrame::advance()
     job.context.CurY = curY;
     job.context.Advance(boxHeight, minStep, gap);
     QCOMPARE(job.context.CurY, newY);
+    // The break waits for the next element; nothing has been counted yet.
+    QCOMPARE(job.context.BreakDue(), pageBreaks == 1);
+    QCOMPARE(job.context.PageNo, 0);
+    job.context.PrintText(300, job.context.CurY, QStringLiteral("x"));
     QCOMPARE(job.context.PageNo, pageBreaks);
 }
 
@@ -189,19 +193,26 @@ void TestPrintFrame::pageBreakDrawsContinuation()
     job.context.CurY = 2860;
     job.context.Advance(0, 45, 0);
 
-    QCOMPARE(job.context.PageNo, 2);
+    // Nothing happens until the next element is placed: a step at the end of a sheet leaves no page behind.
     QCOMPARE(job.context.CurY, 300);
+    QCOMPARE(job.device.pages(), 1);
+    QCOMPARE(job.context.PageNo, 1);
+    job.context.PrintText(300, 300, QStringLiteral("Weiter"));
+
+    QCOMPARE(job.context.PageNo, 2);
     QCOMPARE(job.device.pages(), 2);
     const QList<DeviceCall> texts = job.texts();
-    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts.size(), 5);
     QCOMPARE(texts[1].text, QStringLiteral("Seite 2 von 2"));
     QCOMPARE(texts[3].text, QStringLiteral("2. Problembeschreibung Fortsetzung"));
     QCOMPARE(texts[3].at, QPoint(330, 230));
     QCOMPARE(texts[3].font, Arial12Bold);
     for (const DeviceCall& call : texts)
         QCOMPARE(call.page, 2);
-    // What follows without a font of its own is printed in the title's font.
-    QCOMPARE(job.device.canvas().font(), Arial12Bold);
+    // The element that followed is printed in its own font, not in the title's.
+    QCOMPARE(texts[4].text, QStringLiteral("Weiter"));
+    QCOMPARE(texts[4].font, Arial10);
+    QCOMPARE(job.device.canvas().font(), Arial10);
 }
 
 void TestPrintFrame::countingPassDrawsNothing()
@@ -220,7 +231,7 @@ void TestPrintFrame::countingPassDrawsNothing()
 
     QCOMPARE(job.context.PageNo, 1);
     QCOMPARE(job.context.CurY, 300);
-    QCOMPARE(job.device.canvas().font(), Arial12Bold);
+    QCOMPARE(job.device.canvas().font(), Arial10);
     QCOMPARE(job.device.calls().size(), 1); // only the beginning of the document
     QCOMPARE(job.device.pages(), 1);
 }

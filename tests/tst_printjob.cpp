@@ -169,18 +169,21 @@ void TestPrintJob::numbering()
     RecordingDevice device(A4At254, 20, 40);
     QCOMPARE(printInquiry(device, form, SheetRange{from, to}, fixedClock), int(pages.size()));
     QCOMPARE(pageTexts(device), pages);
-    // No page is left empty, none follows the last sheet, and the document is begun and ended once.
-    QCOMPARE(device.pages(), std::max<int>(1, int(pages.size())));
+    // No page is left empty, none follows the last sheet, and the document is begun and ended once; with nothing
+    // to print, no document is begun at all.
+    if (pages.isEmpty()) {
+        QVERIFY(device.calls().isEmpty());
+        return;
+    }
+    QCOMPARE(device.pages(), int(pages.size()));
     QCOMPARE(device.calls().first().kind, DeviceCall::BeginDoc);
     QCOMPARE(device.calls().last().kind, DeviceCall::EndDoc);
-    if (pages.isEmpty())
-        QCOMPARE(device.calls().size(), 2);
 }
 
 void TestPrintJob::insetTopSwitch()
 {
-    // Sheet 1 alone is laid out with a top inset of 20: a one-line box is 70 high. Once sheet 2 has been laid out in
-    // the counting pass, sheet 1 is printed with 10: 60.
+    // The top inset belongs to the sheet: sheet 1 is laid out with 20 (a one-line box is 70 high) whatever else is
+    // printed, so that both passes lay it out alike; sheet 2 with 10 (60).
     AnfrageNotebook form;
     form.ResetFields();
     set(form, "edStammInstitution", QStringLiteral("Klinikum"));
@@ -196,7 +199,8 @@ void TestPrintJob::insetTopSwitch()
         return 0;
     };
     QCOMPARE(institutionBoxHeight({1, 1}), 70);
-    QCOMPARE(institutionBoxHeight({1, 2}), 60);
+    QCOMPARE(institutionBoxHeight({1, 2}), 70);
+    QCOMPARE(institutionBoxHeight({2, 2}), 60);
 }
 
 void TestPrintJob::errorEndsDocument()

@@ -211,7 +211,9 @@ void TestPrintLayout::fillLine_data()
     QTest::newRow("one pixel short") << "aa bb" << 49 << "aa" << false << "bb ";
     QTest::newRow("word goes back") << "aa bb cc" << 50 << "aa bb" << false << "cc ";
     QTest::newRow("word goes back before a break") << "aa bb\r\ncc" << 40 << "aa" << true << "bb\r\ncc";
-    QTest::newRow("wide word alone") << "abcdefgh ij" << 30 << "abcdefgh" << false << "ij";
+    // A word wider than the line is broken where it stops fitting; the rest begins the next line.
+    QTest::newRow("wide word broken") << "abcdefgh ij" << 30 << "abc" << false << "defgh ij";
+    QTest::newRow("wide word before a break") << "abcdefgh\r\nij" << 30 << "abc" << true << "defgh\r\nij";
     QTest::newRow("line break") << "ab\r\ncd" << 100 << "ab" << true << "cd";
     QTest::newRow("empty line") << "\r\ncd" << 100 << "" << true << "cd";
     QTest::newRow("narrower than a blank") << " ab" << 5 << "" << false << "ab";
@@ -255,7 +257,7 @@ void TestPrintLayout::block_data()
     QTest::newRow("paragraph break") << "ab\r\n\r\ncd" << 200 << 40 << 0 << 155 << QStringList{"ab", "", "cd"};
     QTest::newRow("exactly as wide") << "aa bb" << 70 << 40 << 0 << 70 << QStringList{"aa bb"};
     QTest::newRow("one pixel more") << "aa bb" << 69 << 40 << 0 << 115 << QStringList{"aa", "bb"};
-    QTest::newRow("wide word") << "abcdefghij kl" << 60 << 40 << 0 << 115 << QStringList{"abcdefghij", "kl"};
+    QTest::newRow("wide word") << "abcdefghij kl" << 60 << 40 << 0 << 205 << QStringList{"abcd", "efgh", "ij", "kl"};
     QTest::newRow("one line permitted") << "aa bb cc\r\ndd" << 60 << 40 << 1 << 70 << QStringList{"aa bb cc\r\ndd"};
     QTest::newRow("two lines permitted") << "aa bb cc dd" << 60 << 40 << 2 << 115 << QStringList{"aa", "bb cc dd"};
     // |10 - 10 - 10| leaves a text area 10 wide: every word stands alone.
@@ -368,7 +370,8 @@ void TestPrintLayout::splitIntoLines_data()
     QTest::newRow("empty text") << "" << 500 << QStringList{};
     QTest::newRow("wrapped") << "aa bb cc" << 70 << QStringList{"aa bb", "cc"};
     QTest::newRow("one pixel short") << "aa bb" << 69 << QStringList{"aa", "bb"};
-    QTest::newRow("wide word unclipped") << "abcdefghij kl" << 50 << QStringList{"abcdefghij", "kl"};
+    QTest::newRow("wide word broken") << "abcdefghij kl" << 50 << QStringList{"abc", "def", "ghi", "j", "kl"};
+    QTest::newRow("wide word after a line break") << "ab\r\nabcdefg" << 50 << QStringList{"ab", "abc", "def", "g"};
     QTest::newRow("blanks collapse") << "aa    bb\r\n   cc" << 500 << QStringList{"aa bb", "cc"};
     QTest::newRow("first line empty") << "\r\nab\r\n" << 500 << QStringList{"", "ab"};
     QTest::newRow("no final break") << "ab\r\ncd" << 500 << QStringList{"ab", "cd"};

@@ -23,7 +23,7 @@ struct SheetRun
         helper.InsetLeft = 10;
         helper.InsetTop = 20;
         helper.InsetBottom = 5;
-        device.beginDoc();
+        device.beginDoc(QString());
     }
 
     // Entries "name=text" set a text; a bare name checks a check box or radio button.
@@ -140,12 +140,14 @@ void TestPrintSheets::placeholders_data()
     QTest::addColumn<int>("optional");
     QTest::addColumn<int>("frames");
 
-    // Sheet 1: institution, first and last name, street, post code, town, telephone and e-mail are mandatory.
-    QTest::newRow("1 empty") << 1 << QStringList{} << 8 << 4 << 12;
+    // Sheet 1: institution, first and last name, street, post code, town, telephone and e-mail are mandatory. The
+    // optional placeholders of salutation and title wrap in their narrow boxes; only those of department and fax
+    // stand on one line.
+    QTest::newRow("1 empty") << 1 << QStringList{} << 8 << 2 << 12;
     QTest::newRow("1 filled") << 1 << QStringList{"edStammInstitution=K", "edStammVorname=V", "edStammNachname=N",
                                                   "edStammStrasse=S",     "edStammPLZ=1",     "edStammOrt=O",
                                                   "edStammTelefon=T",     "edStammEMail=E"}
-                              << 0 << 4 << 12;
+                              << 0 << 2 << 12;
     QTest::newRow("2 empty") << 2 << QStringList{} << 1 << 0 << 1;
     QTest::newRow("3 blank lines") << 3 << QStringList{"memLoesungsansatz= | |"} << 1 << 0 << 1;
     QTest::newRow("4 empty") << 4 << QStringList{} << 1 << 0 << 1;
@@ -255,8 +257,9 @@ void TestPrintSheets::stammLayout()
     QCOMPARE(note->font, (FontSpec{QStringLiteral("Arial"), 12, false}));
     QCOMPARE(run.find(run.form.caption(u"lblStammInstitution"))->at, QPoint(300, 370));
 
-    // Institution at 410; the heading at 580, the captions of the name row at 620 and its boxes at 660; then seven
-    // rows of 210 each, caption 40 above the box.
+    // Institution at 410; the heading at 580, the captions of the name row at 620 and its boxes at 660; the row is
+    // as tall as the title's placeholder, which wraps to four lines in its narrow box (250); then seven rows of 210
+    // each, caption 40 above the box.
     const DeviceCall* institution = run.find(QStringLiteral("Klinikum Nord"));
     QCOMPARE(institution->at, QPoint(340, 430));
     QCOMPARE(institution->font, (FontSpec{QStringLiteral("Arial"), 10, false}));
@@ -267,10 +270,10 @@ void TestPrintSheets::stammLayout()
     QCOMPARE(run.find(QStringLiteral("Frau"))->rect.width(), 90);
     QCOMPARE(run.find(QStringLiteral("Muster"))->at, QPoint(1260, 680));
     const DeviceCall* street = run.find(run.form.caption(u"lblStammStrasse"));
-    QCOMPARE(street->at, QPoint(300, 1040));
+    QCOMPARE(street->at, QPoint(300, 1155));
     QCOMPARE(street->font, arial8);
-    QCOMPARE(run.find(QStringLiteral("Weg 1"))->at, QPoint(340, 1100));
-    QCOMPARE(run.find(QStringLiteral("eva@example.org"))->at, QPoint(340, 2150));
+    QCOMPARE(run.find(QStringLiteral("Weg 1"))->at, QPoint(340, 1215));
+    QCOMPARE(run.find(QStringLiteral("eva@example.org"))->at, QPoint(340, 2265));
 
     // Seven marks, all 3 mm left of their boxes: institution, salutation (for the whole name row), street, post
     // code, town, telephone, e-mail.
@@ -281,9 +284,9 @@ void TestPrintSheets::stammLayout()
             marks.append(call.at.y());
         }
     }
-    QCOMPARE(marks, (QList<int>{430, 680, 1100, 1310, 1520, 1730, 2150}));
+    QCOMPARE(marks, (QList<int>{430, 680, 1215, 1425, 1635, 1845, 2265}));
     // The closing steps: one more row step, then 40 down; the font is left at 8 pt.
-    QCOMPARE(run.context.CurY, 2510);
+    QCOMPARE(run.context.CurY, 2625);
     QCOMPARE(run.device.canvas().font(), arial8);
 }
 

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,6 +16,11 @@ private slots:
     void sheets();
     void failures_data();
     void failures();
+    void outputIsTheInput_data();
+    void outputIsTheInput();
+    void nothingToPrint();
+    void pdfA();
+    void fullDiskKeepsEarlierPdf();
 
 private:
     static int run(const QStringList& arguments, QString* err = nullptr);
@@ -95,6 +101,90 @@ void TestPrintTool::failures()
     QCOMPARE(run(arguments, &err), status);
     QVERIFY(!err.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("OUT"))));
+}
+
+void TestPrintTool::outputIsTheInput_data()
+{
+    QTest::addColumn<QString>("output"); // spelt from the temporary folder
+
+    QTest::newRow("same name") << "anfrage.xml";
+    QTest::newRow("other spelling") << "unter/../anfrage.xml";
+    QTest::newRow("through a symlink") << "verweis.xml";
+}
+
+void TestPrintTool::outputIsTheInput()
+{
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("anfrage.xml"));
+    QVERIFY(QFile::copy(QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml"), input));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("unter")));
+    QVERIFY(QFile::link(input, dir.filePath(QStringLiteral("verweis.xml"))));
+    QFile original(input);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    QString err;
+    QCOMPARE(run({"pdf", input, dir.filePath(output)}, &err), 64);
+    QVERIFY2(err.contains(QStringLiteral("ist die Anfragedatei selbst")), qPrintable(err));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+}
+
+void TestPrintTool::nothingToPrint()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("leer.pdf"));
+    QString err;
+    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/empty.xml", out}, &err), 1);
+    QCOMPARE(err.trimmed(), QStringLiteral("Es gibt nichts zu drucken."));
+    QVERIFY(!QFile::exists(out));
+    // A range without input is the same.
+    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/empty.xml", out, "--sheets", "2-4"}, &err), 1);
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestPrintTool::pdfA()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("archiv.pdf"));
+    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out, "--pdfa"}), 0);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out);
+    QVERIFY(pdf);
+    QVERIFY(pdf->metadata().contains(QStringLiteral("pdfaid:part=\"1\"")));
+    QVERIFY(pdf->metadata().contains(QStringLiteral("pdfaid:conformance=\"B\"")));
+    QCOMPARE(pdf->info(QStringLiteral("Creator")), QStringLiteral("Lumora"));
+    QVERIFY(pdf->info(QStringLiteral("Title")).startsWith(QStringLiteral("Anfrage von ")));
+}
+
+void TestPrintTool::fullDiskKeepsEarlierPdf()
+{
+#ifdef Q_OS_UNIX
+    // The tool runs with a limit on the size of the files it writes: the disk is full after a few KiB.
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("anfrage.pdf"));
+    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out}), 0);
+    QFile earlier(out);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\""),
+                   QStringLiteral(LUMORA_TOOL), QStringLiteral("pdf"),
+                   QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml"), out});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("kann nicht geschrieben werden")), qPrintable(err));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"anfrage.pdf"});
+#else
+    QSKIP("needs ulimit");
+#endif
 }
 
 QTEST_MAIN(TestPrintTool)

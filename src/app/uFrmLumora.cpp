@@ -11,8 +11,7 @@
 #include "form/AnfrageNotebook.h"
 #include "form/LumoraError.h"
 #include "help/uFillAusfuellHinweis.h"
-#include "print/PrintJob.h"
-#include "print/QtPrintDevice.h"
+#include "print/PrintCommand.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -329,8 +328,10 @@ void TfrmLumora::Drucken1Click()
     if (!m_prompts.printDialog(printer())) {
         return;
     }
-    QtPrintDevice device(printer());
-    printInquiry(device, *m_pcAnfrage, sheetRange(printer(), m_pcAnfrage->currentIndex()));
+    const QString message = printOnPrinter(printer(), *m_pcAnfrage, sheetRange(printer(), m_pcAnfrage->currentIndex()));
+    if (!message.isEmpty()) {
+        m_prompts.error(message);
+    }
 }
 
 // The preview shows the whole inquiry as the print command lays it out; printing from the preview prints what it
@@ -338,11 +339,12 @@ void TfrmLumora::Drucken1Click()
 void TfrmLumora::Druckvorschau1Click()
 {
     CheckRequiredFields();
+    if (const QString message = checkSomethingToPrint(printer(), *m_pcAnfrage, SheetRange{1, 7}); !message.isEmpty()) {
+        m_prompts.error(message);
+        return;
+    }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        guarded([this, &target] {
-            QtPrintDevice device(target);
-            printInquiry(device, *m_pcAnfrage, SheetRange{1, 7});
-        });
+        guarded([this, &target] { printOnPrinter(target, *m_pcAnfrage, SheetRange{1, 7}); });
     });
 }
 

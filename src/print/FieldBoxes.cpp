@@ -36,6 +36,7 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     // Measuring may stop as soon as the box is known not to fit on the rest of the page.
     int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.BottomLimit - context.CurY);
     if (context.CurY + height <= context.BottomLimit) {
+        context.PlaceOnPage();
         rect = Rect{x, context.CurY, x + width, context.CurY + height};
         if (context.Printing) {
             height = helper.DrawTextBlock(canvas, rect, text, MaxLines);
@@ -51,6 +52,7 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     const QStringList lines = helper.SplitIntoLines(canvas, width, text);
     context.Advance(0, LineGap, 0);
     int top = context.CurY;
+    bool partHasLines = false;
     const qsizetype count = MaxLines > 0 ? std::min<qsizetype>(MaxLines, lines.size()) : lines.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines[i];
@@ -58,8 +60,17 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
         int lineHeight = context.FromDeviceY(canvas.textHeight(line));
         if (lineHeight == 0)
             lineHeight = context.FromDeviceY(canvas.textHeight(Reference));
-        context.PrintText(x + LineIndent, context.CurY, line);
         lineHeight += LineGap;
+        if (!context.Fits(lineHeight)) {
+            // The box began so low that not even its first line fits above the footer: it begins on the next page.
+            if (partHasLines)
+                DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+            context.BreakPage();
+            top = context.CurY;
+            partHasLines = false;
+        }
+        context.PrintText(x + LineIndent, context.CurY, line);
+        partHasLines = true;
         const bool closed = !context.Fits(2 * lineHeight);
         if (closed) {
             DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + lineHeight + FrameOverhang - top,
@@ -67,22 +78,43 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
         }
         // After a closed frame part this always breaks the page.
         context.Advance(0, lineHeight, 0);
-        if (closed)
+        if (closed) {
             top = context.CurY;
+            partHasLines = false;
+        }
     }
-    DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+    // When the last line closed the part of its page, the box is complete: no empty part follows on a page of its
+    // own. A box without any line still gets its frame.
+    if (partHasLines || count == 0)
+        DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
     return 0;
 }
+
+namespace {
+
+// The text a memo box shows: its own, or the placeholder when it is empty but for blanks and line breaks.
+QString shownText(const QString& text, bool Mandatory)
+{
+    if (!trimBlanks(text).isEmpty())
+        return text;
+    return (Mandatory ? QStringLiteral("< hier fehlt noch Ihre Pflichteingabe >")
+                      : QStringLiteral("< keine Eingabe >")) +
+           QStringLiteral("\r\n");
+}
+
+} // namespace
 
 int PrintMemoField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
                    bool Marked)
 {
-    if (trimBlanks(text).isEmpty()) {
-        const QString placeholder =
-            Mandatory ? QStringLiteral("< hier fehlt noch Ihre Pflichteingabe >") : QStringLiteral("< keine Eingabe >");
-        return PrintFieldBox(context, placeholder + QStringLiteral("\r\n"), x, width, MaxLines, Marked);
-    }
-    return PrintFieldBox(context, text, x, width, MaxLines, Marked);
+    return PrintFieldBox(context, shownText(text, Mandatory), x, width, MaxLines, Marked);
+}
+
+int MeasureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
+{
+    Canvas& canvas = context.canvas();
+    const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(Reference))};
+    return context.DrawHelper.MeasureTextBlock(canvas, rect, shownText(text + QStringLiteral("\r\n"), Mandatory), 0);
 }
 
 int PrintEditField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
@@ -93,6 +125,7 @@ int PrintEditField(TPrintContext& context, const QString& text, int x, int width
 
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked)
 {
+    context.PlaceOnPage();
     if (!context.Printing)
         return;
     const int x1 = context.ToDeviceX(left);
@@ -106,6 +139,7 @@ void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int he
 
 void DrawCheckBox(TPrintContext& context, int x, int y, int size, bool checked)
 {
+    context.PlaceOnPage();
     if (!context.Printing)
         return;
     context.canvas().rectangle(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
@@ -116,6 +150,7 @@ void DrawCheckBox(TPrintContext& context, int x, int y, int size, bool checked)
 
 void DrawRadioButton(TPrintContext& context, int x, int y, int size, bool checked)
 {
+    context.PlaceOnPage();
     if (!context.Printing)
         return;
     context.canvas().ellipse(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),

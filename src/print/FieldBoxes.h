@@ -19,6 +19,9 @@ int PrintMemoField(TPrintContext& context, const QString& text, int x, int width
 int PrintEditField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
                    bool Marked);
 
+// The height the box of PrintEditField takes when it fits on the page, wherever it stands.
+int MeasureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory);
+
 // These draw in the printing pass only.
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked);
 void DrawCheckBox(TPrintContext& context, int x, int y, int size, bool checked);

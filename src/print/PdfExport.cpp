@@ -1,33 +1,93 @@
 #include "print/PdfExport.h"
 
-#include "print/QtPrintDevice.h"
+#include "form/LumoraError.h"
+#include "print/CopiesDevice.h"
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrinter>
-
-namespace {
-
-constexpr int PdfResolution = 600;
-// 100 device pixels at 600 dpi.
-constexpr qreal MarginPoints = 100.0 * 72 / PdfResolution;
-
-} // namespace
 
 void setUpPdfPrinter(QPrinter& printer, const QString& fileName)
 {
+    const PdfOptions options = a4PdfOptions();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    printer.setResolution(PdfResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints), QPageLayout::Point);
+    printer.setResolution(options.resolution);
+    printer.setPageLayout(options.layout);
 }
 
-int exportPdf(const AnfrageNotebook& form, const QString& fileName, SheetRange range, const Clock& clock)
+PdfFileDevice::PdfFileDevice(const QString& fileName, const PdfOptions& options)
+    : m_file(fileName), m_writer(&m_file), m_resolution(options.resolution), m_canvas(m_writer)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, fileName);
-    QtPrintDevice device(printer);
-    return printInquiry(device, form, range, clock);
+    m_writer.setResolution(options.resolution);
+    m_writer.setPageLayout(options.layout);
+    m_writer.setPdfVersion(options.version);
+    m_writer.setCreator(QStringLiteral("Lumora"));
+    // The canvas measured in the writer's default resolution until now.
+    m_canvas.resetMetrics();
+}
+
+PdfFileDevice::~PdfFileDevice()
+{
+    m_canvas.attach(nullptr);
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+PageMetrics PdfFileDevice::metrics() const
+{
+    const QPageLayout layout = m_writer.pageLayout();
+    const QRect paper = layout.fullRectPixels(m_resolution);
+    const QRect page = layout.paintRectPixels(m_resolution);
+    PageMetrics m;
+    m.pixelsPerInchX = m_writer.logicalDpiX();
+    m.pixelsPerInchY = m_writer.logicalDpiY();
+    m.physicalWidth = paper.width();
+    m.physicalHeight = paper.height();
+    m.physicalOffsetX = page.left() - paper.left();
+    m.physicalOffsetY = page.top() - paper.top();
+    return m;
+}
+
+void PdfFileDevice::beginDoc(const QString& title)
+{
+    m_file.openForWriting();
+    m_writer.setTitle(title);
+    if (!m_painter.begin(&m_writer))
+        throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+    m_canvas.attach(&m_painter);
+}
+
+void PdfFileDevice::newPage()
+{
+    if (!m_writer.newPage())
+        throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+}
+
+void PdfFileDevice::endDoc()
+{
+    m_canvas.attach(nullptr);
+    if (m_painter.isActive() && !m_painter.end())
+        throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+    m_ended = true;
+}
+
+void PdfFileDevice::commit()
+{
+    if (m_ended)
+        m_file.commit();
+}
+
+int exportPdf(const AnfrageNotebook& form, const QString& fileName, SheetRange range, const Clock& clock,
+              const PdfOptions& options)
+{
+    PdfFileDevice device(fileName, options);
+    int pages = 0;
+    if (options.copies > 1) {
+        // A PDF file has no copies of its own: they are printed into it, in the order asked for.
+        CopiesDevice copies(device, options.copies, options.collate);
+        pages = printInquiry(copies, form, range, clock);
+    } else {
+        pages = printInquiry(device, form, range, clock);
+    }
+    device.commit();
+    return pages;
 }

@@ -16,6 +16,10 @@ constexpr int FooterLeftX = 330;
 constexpr int FooterRightMargin = 100;
 constexpr int DateLineOffset = 40;
 constexpr int BottomMargin = 100;
+// Room left between the footer's left text and the page text.
+constexpr int FooterGap = 50;
+
+const QChar Ellipsis(0x2026);
 
 const QString Arial = QStringLiteral("Arial");
 
@@ -49,6 +53,7 @@ void TPrintContext::SetPrintFont(const QString& name, int size, bool bold)
 
 void TPrintContext::PrintText(int x, int y, const QString& text)
 {
+    PlaceOnPage();
     if (Printing)
         canvas().textOut(ToDeviceX(x), ToDeviceY(y), text);
 }
@@ -56,42 +61,95 @@ void TPrintContext::PrintText(int x, int y, const QString& text)
 void TPrintContext::Advance(int BoxHeight, int MinStep, int Gap)
 {
     CurY += std::max(BoxHeight, MinStep) + Gap;
-    if (Fits(MinStep))
-        return;
-    ++PageNo;
-    if (Printing) {
-        m_device.newPage();
-        PrintPageFooter();
-    }
-    // The continuation title's font stays in effect for what follows, in both passes alike.
-    SetPrintFont(Arial, TitleFontSize, true);
-    PrintText(ContinuationTitleX, TitleY, ContinuationTitle);
+    if (!Fits(MinStep))
+        BreakPage();
+}
+
+void TPrintContext::BreakPage()
+{
+    m_breakDue = true;
     CurY = TopAfterBreak;
 }
 
-void TPrintContext::printRightAligned(int y, const QString& text)
+void TPrintContext::PlaceOnPage()
+{
+    if (!m_breakDue)
+        return;
+    m_breakDue = false;
+    ++PageNo;
+    const FontSpec font = canvas().font();
+    if (Printing) {
+        newDevicePage();
+        PrintPageFooter();
+    }
+    SetPrintFont(Arial, TitleFontSize, true);
+    PrintText(ContinuationTitleX, TitleY, ContinuationTitle);
+    // The element that caused the break is printed in its own font, not in the title's.
+    canvas().setFont(font);
+}
+
+void TPrintContext::newDevicePage()
+{
+    m_device.newPage();
+    ++m_pagesBegun;
+}
+
+int TPrintContext::rightAlignedX(const QString& text)
 {
     const int printableWidth = FromDeviceX(PhysicalWidth) - 2 * FromDeviceX(PhysicalOffsetX);
     const int width = FromDeviceX(canvas().textWidth(text));
-    PrintText(printableWidth - width - FooterRightMargin, y, text);
+    return printableWidth - width - FooterRightMargin;
 }
+
+QString TPrintContext::InquiryTitle() const
+{
+    const auto text = [this](const char* name) { return fieldText(form.field(QString::fromLatin1(name))); };
+    return QStringLiteral("Anfrage von ") + text("edStammVorname") + u' ' + text("edStammNachname") +
+           QStringLiteral("; ") + text("edStammInstitution");
+}
+
+namespace {
+
+// The longest front of the text that, followed by an ellipsis, is at most width pixels wide; the whole text when
+// it fits as it is. A character is never torn from the mark or the other half of a surrogate pair it belongs to.
+QString elided(Canvas& canvas, const QString& text, int width)
+{
+    if (canvas.textWidth(text) <= width)
+        return text;
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (canvas.textWidth(text.left(mid) + Ellipsis) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    while (low > 0 && low < text.size() && (text[low].isLowSurrogate() || text[low].isMark()))
+        --low;
+    return text.left(low) + Ellipsis;
+}
+
+} // namespace
 
 void TPrintContext::PrintPageFooter()
 {
     if (!Printing)
         return;
     SetPrintFont(Arial, FooterFontSize, true);
-    const auto text = [this](const char* name) { return fieldText(form.field(QString::fromLatin1(name))); };
-    PrintText(FooterLeftX, BottomLimit,
-              QStringLiteral("Anfrage von ") + text("edStammVorname") + u' ' + text("edStammNachname") +
-                  QStringLiteral("; ") + text("edStammInstitution"));
-    printRightAligned(BottomLimit, QStringLiteral("Seite %1 von %2").arg(PageNo).arg(PageCount));
-    const QString date = QLocale::system().toString(m_clock().date(), QLocale::ShortFormat);
-    printRightAligned(BottomLimit + DateLineOffset, QStringLiteral("gedruckt am: ") + date);
+    const QString page = QStringLiteral("Seite %1 von %2").arg(PageNo).arg(PageCount);
+    const int pageX = rightAlignedX(page);
+    // A long name or institution is cut short with an ellipsis rather than printed over the page text.
+    const int room = ToDeviceX(pageX - FooterGap) - ToDeviceX(FooterLeftX);
+    PrintText(FooterLeftX, BottomLimit, elided(canvas(), InquiryTitle(), std::max(room, 0)));
+    PrintText(pageX, BottomLimit, page);
+    const QString date =
+        QStringLiteral("gedruckt am: ") + QLocale::system().toString(m_clock().date(), QLocale::ShortFormat);
+    PrintText(rightAlignedX(date), BottomLimit + DateLineOffset, date);
 }
 
 void TPrintContext::EndSheet()
 {
     if (PageNo <= PageCount)
-        m_device.newPage();
+        newDevicePage();
 }

@@ -47,12 +47,25 @@ public:
     void SetPrintFont(const QString& name, int size, bool bold);
     void PrintText(int x, int y, const QString& text);
     bool Fits(int height) const { return CurY + height <= BottomLimit; }
-    // Moves the cursor down by the larger of box height and least step, plus the gap, and breaks the page when the
-    // least step no longer fits below the new position.
+    // Moves the cursor down by the larger of box height and least step, plus the gap. When the least step no longer
+    // fits below the new position, the cursor goes to the top of the next page and a page break is due; the break
+    // itself waits for the next element that is placed, so that no page holds only a continuation title.
     void Advance(int BoxHeight, int MinStep, int Gap);
+    // The cursor goes to the top of the next page, as Advance does when a step does not fit.
+    void BreakPage();
+    bool BreakDue() const { return m_breakDue; }
+    // Called by everything that puts something on the page, in both passes alike: a due page break happens now,
+    // with the footer of the new page and the continuation title; the font in effect before stays in effect.
+    void PlaceOnPage();
+    // The end of a sheet: a break that nothing followed is dropped.
+    void DropPendingBreak() { m_breakDue = false; }
     void PrintPageFooter();
     // After a printed sheet, once PageNo is increased: the next sheet begins on a new page, if there is one.
     void EndSheet();
+    // Pages the device has been asked to begin after the first one, in the printing pass.
+    int PagesBegun() const { return m_pagesBegun; }
+    // The text of the footer's left part, also the document's title: "Anfrage von " with the names and institution.
+    QString InquiryTitle() const;
 
     int ToDeviceX(int value) const { return toDevice(value, PixelsPerInchX); }
     int ToDeviceY(int value) const { return toDevice(value, PixelsPerInchY); }
@@ -63,8 +76,11 @@ public:
     Canvas& canvas() { return m_device.canvas(); }
 
 private:
-    void printRightAligned(int y, const QString& text);
+    int rightAlignedX(const QString& text);
+    void newDevicePage();
 
     PrintDevice& m_device;
     Clock m_clock;
+    bool m_breakDue = false;
+    int m_pagesBegun = 0;
 };

@@ -58,8 +58,9 @@ public:
     virtual PageMetrics metrics() const = 0;
     virtual Canvas& canvas() = 0;
 
-    // The document: begin, further pages, end. Each throws LumoraError when the printer refuses.
-    virtual void beginDoc() = 0;
+    // The document: begin, further pages, end. Each throws LumoraError when the printer refuses. The title names
+    // the job and, in a PDF file, the document.
+    virtual void beginDoc(const QString& title) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
 };

@@ -1,5 +1,6 @@
 #include "print/PrintJob.h"
 
+#include "form/LumoraError.h"
 #include "print/SheetPrinters.h"
 
 #include <QPrinter>
@@ -16,50 +17,95 @@ SheetRange sheetRange(const QPrinter& printer, int currentIndex)
     }
 }
 
-int printInquiry(PrintDevice& device, const AnfrageNotebook& form, SheetRange range, const Clock& clock)
-{
-    TDrawHelper drawHelper;
-    TPrintContext context(device, form, drawHelper, clock);
-    context.ReadPageMetrics();
-    drawHelper.PixelsPerInchX = context.PixelsPerInchX;
-    drawHelper.PixelsPerInchY = context.PixelsPerInchY;
-    drawHelper.InsetLeft = 10;
-    drawHelper.InsetTop = 20;
-    drawHelper.InsetBottom = 5;
+namespace {
 
-    device.beginDoc();
-    try {
-        context.Printing = false;
-        context.PageNo = 0;
-        context.PageCount = 0;
+// The top inset belongs to the sheet: the boxes of sheet 1 have more room above their text than those of the
+// others, whichever sheets are printed and in whichever pass.
+int insetTopOf(int sheet)
+{
+    return sheet == 1 ? 20 : 10;
+}
+
+// A job's context and text layout, set up for the printer.
+struct Job
+{
+    Job(PrintDevice& device, const AnfrageNotebook& form, SheetRange range, const Clock& clock)
+        : context(device, form, drawHelper, clock)
+    {
+        context.ReadPageMetrics();
+        drawHelper.PixelsPerInchX = context.PixelsPerInchX;
+        drawHelper.PixelsPerInchY = context.PixelsPerInchY;
+        drawHelper.InsetLeft = 10;
+        drawHelper.InsetBottom = 5;
         context.FromSheet = range.from;
         context.ToSheet = range.to;
         context.HasContent.fill(false);
-
         // Only sheets 1 to 7 have printers; the instructions sheet prints and counts nothing.
-        const int first = std::max(context.FromSheet, 1);
-        const int last = std::min(context.ToSheet, 7);
+        first = std::max(context.FromSheet, 1);
+        last = std::min(context.ToSheet, 7);
+    }
 
-        // Counting pass: nothing is drawn; every page break and the first page of every sheet with input count.
+    // Counting pass: nothing is drawn; every page break and the first page of every sheet with input count. It
+    // needs no document: text is measured on the printer itself.
+    void count()
+    {
+        context.Printing = false;
+        context.PageNo = 0;
         for (int s = first; s <= last; ++s) {
-            if (s == 2)
-                drawHelper.InsetTop = 10;
+            drawHelper.InsetTop = insetTopOf(s);
             context.HasContent[s] = sheetPrinter(s)(context);
+            context.DropPendingBreak();
             if (context.HasContent[s])
                 ++context.PageNo;
         }
-
-        context.Printing = true;
         context.PageCount = context.PageNo;
+    }
+
+    TDrawHelper drawHelper;
+    TPrintContext context;
+    int first = 1;
+    int last = 7;
+};
+
+} // namespace
+
+int countPages(PrintDevice& device, const AnfrageNotebook& form, SheetRange range)
+{
+    Job job(device, form, range, systemClock());
+    job.count();
+    return job.context.PageCount;
+}
+
+int printInquiry(PrintDevice& device, const AnfrageNotebook& form, SheetRange range, const Clock& clock)
+{
+    Job job(device, form, range, clock);
+    TPrintContext& context = job.context;
+    TDrawHelper& drawHelper = job.drawHelper;
+    job.count();
+    // Nothing to print begins no document: no sheet is fed out of the printer, no file is written.
+    if (context.PageCount == 0)
+        return 0;
+
+    device.beginDoc(context.InquiryTitle());
+    try {
+        context.Printing = true;
         context.PageNo = 1;
-        for (int s = first; s <= last; ++s) {
+        for (int s = job.first; s <= job.last; ++s) {
             if (!context.HasContent[s])
                 continue;
-            if (s == 2)
-                drawHelper.InsetTop = 10;
+            drawHelper.InsetTop = insetTopOf(s);
             sheetPrinter(s)(context);
+            context.DropPendingBreak();
             ++context.PageNo;
             context.EndSheet();
+        }
+        // Every footer carries the count of the first pass: a job that drew another number of pages must not
+        // pass for a good one.
+        const int drawn = context.PagesBegun() + 1;
+        if (drawn != context.PageCount || context.PageNo - 1 != context.PageCount) {
+            throw LumoraError(QStringLiteral("Der Ausdruck ist fehlerhaft: Seiten gezählt: %1, gedruckt: %2.")
+                                  .arg(context.PageCount)
+                                  .arg(drawn));
         }
     } catch (...) {
         // The document is ended on every path; the first error is the one the user hears of.

@@ -2,6 +2,7 @@
 
 #include "form/LumoraError.h"
 
+#include <QPen>
 #include <QPrinter>
 
 namespace {
@@ -43,8 +44,23 @@ QtCanvas::QtCanvas(QPaintDevice& device) : m_device(device), m_metrics(QFont(), 
 void QtCanvas::attach(QPainter* painter)
 {
     m_painter = painter;
-    if (m_painter)
+    if (m_painter) {
         m_painter->setFont(m_qfont);
+        // The PDF engine of Qt 6.4 strokes with a stale pen of zero width (a 0.012 pt hairline that viewers show in
+        // light grey) until the painter's pen changes; the painter's default pen equals the one wanted here, so
+        // setting it alone would change nothing.
+        m_painter->setPen(Qt::NoPen);
+        QPen pen(Qt::black, 1);
+        pen.setCosmetic(false);
+        m_painter->setPen(pen);
+        m_painter->setBrush(Qt::NoBrush);
+    }
+}
+
+void QtCanvas::resetMetrics()
+{
+    m_advances.clear();
+    selectFont(m_font);
 }
 
 void QtCanvas::setFont(const FontSpec& font)
@@ -173,8 +189,10 @@ QString QtPrintDevice::printerName() const
     return m_printer.printerName();
 }
 
-void QtPrintDevice::beginDoc()
+void QtPrintDevice::beginDoc(const QString& title)
 {
+    m_printer.setDocName(title);
+    m_printer.setCreator(QStringLiteral("Lumora"));
     if (!m_painter.begin(&m_printer)) {
         if (m_printer.outputFormat() == QPrinter::PdfFormat)
             throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(printerName()));

@@ -23,8 +23,11 @@ class QtCanvas : public Canvas
 public:
     explicit QtCanvas(QPaintDevice& device);
 
-    // Lets the canvas draw with an active painter on its device; nullptr again when the document ends.
+    // Lets the canvas draw with an active painter on its device; nullptr again when the document ends. Lines are
+    // drawn with a black pen one device pixel wide, as on the printers the layout was made for.
     void attach(QPainter* painter);
+    // Measures anew after the device's resolution changed.
+    void resetMetrics();
 
     FontSpec font() const override { return m_font; }
     void setFont(const FontSpec& font) override;
@@ -70,7 +73,7 @@ public:
     PageMetrics metrics() const override;
     Canvas& canvas() override { return m_canvas; }
 
-    void beginDoc() override;
+    void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
 

@@ -13,10 +13,10 @@ DeviceCall& RecordingDevice::record(DeviceCall::Kind kind)
     return m_calls.last();
 }
 
-void RecordingDevice::beginDoc()
+void RecordingDevice::beginDoc(const QString& title)
 {
     m_page = 1;
-    record(DeviceCall::BeginDoc);
+    record(DeviceCall::BeginDoc).text = title;
 }
 
 void RecordingDevice::newPage()
@@ -59,7 +59,9 @@ int RecordingDevice::textWidth(const QString& text)
 
 int RecordingDevice::textHeight(const QString& text)
 {
-    return text.isEmpty() ? 0 : m_lineHeight;
+    if (text.isEmpty())
+        return 0;
+    return m_page > 0 && m_lineHeightWhilePrinting > 0 ? m_lineHeightWhilePrinting : m_lineHeight;
 }
 
 void RecordingDevice::textOut(int x, int y, const QString& text)

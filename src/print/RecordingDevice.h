@@ -14,7 +14,7 @@ struct DeviceCall
     Kind kind;
     int page = 0;         // pages begun when the call was made
     FontSpec font;        // canvas font at the time of the call
-    QString text;         // TextOut, TextRect
+    QString text;         // TextOut, TextRect; BeginDoc: the title
     QPoint at;            // TextOut, TextRect: top-left corner of the text
     QRect rect;           // TextRect: the clip; Rectangle, Ellipse: the box
     QList<QPoint> points; // Polyline
@@ -28,12 +28,14 @@ public:
     PageMetrics metrics() const override { return m_metrics; }
     Canvas& canvas() override { return *this; }
 
-    void beginDoc() override;
+    void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
 
     // newPage throws LumoraError when it would begin this page (0: never), as a printer that fails mid-job.
     void setFailingPage(int page) { m_failingPage = page; }
+    // Text lines become this high once the document has begun, as a printer whose metrics change mid-job.
+    void setLineHeightWhilePrinting(int height) { m_lineHeightWhilePrinting = height; }
 
     const QList<DeviceCall>& calls() const { return m_calls; }
     // The calls that drew something (text, lines, shapes).
@@ -62,4 +64,5 @@ private:
     QList<DeviceCall> m_calls;
     int m_page = 0;
     int m_failingPage = 0;
+    int m_lineHeightWhilePrinting = 0;
 };

@@ -5,6 +5,7 @@
 #include "print/FieldBoxes.h"
 #include "print/PrintContext.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -40,6 +41,10 @@ public:
     int memo(const char* field, int x, int width, bool mandatory, int maxLines, bool marked)
     {
         return PrintMemoField(c, text(field), x, width, mandatory, maxLines, marked);
+    }
+    int editHeight(const char* field, int width, bool mandatory)
+    {
+        return MeasureEditField(c, text(field), width, mandatory);
     }
     int box(const char* field, int x, int width)
     {
@@ -94,6 +99,30 @@ bool PrintStamm(TPrintContext& context)
     s.font(8);
     s.caption("lblStammAnsprechpartner", 300, context.CurY);
     context.Advance(0, 40, 0);
+
+    // The name row: four boxes side by side that wrap like every box of this sheet, the row as tall as its
+    // tallest box. A row that no longer fits below its captions goes to the next page with them, so that its
+    // boxes stand side by side.
+    struct NameBox
+    {
+        const char* field;
+        int x;
+        int width;
+        bool mandatory;
+        bool marked;
+    };
+    const NameBox nameRow[] = {{"cmbStammAnrede", 330, 110, Optional, Marked},
+                               {"edStammTitel", 450, 130, Optional, Unmarked},
+                               {"edStammVorname", 590, 650, Mandatory, Unmarked},
+                               {"edStammNachname", 1250, 650, Mandatory, Unmarked}};
+    s.font(10);
+    int nameRowHeight = 0;
+    for (const NameBox& box : nameRow)
+        nameRowHeight = std::max(nameRowHeight, s.editHeight(box.field, box.width, box.mandatory));
+    const int pageRoom = context.BottomLimit - 300;
+    if (!context.Fits(40 + nameRowHeight) && 40 + nameRowHeight <= pageRoom)
+        context.BreakPage();
+    s.font(8);
     s.caption("lblStammAnrede", 330, context.CurY);
     s.caption("lblStammTitel", 450, context.CurY);
     s.caption("lblStammVorname", 590, context.CurY);
@@ -102,10 +131,10 @@ bool PrintStamm(TPrintContext& context)
 
     s.font(10);
     context.RowHeight = 0;
-    context.RowHeight = std::max(context.RowHeight, s.edit("cmbStammAnrede", 330, 110, Optional, 1, Marked));
-    context.RowHeight = std::max(context.RowHeight, s.edit("edStammTitel", 450, 130, Optional, 1, Unmarked));
-    context.RowHeight = std::max(context.RowHeight, s.edit("edStammVorname", 590, 650, Mandatory, 1, Unmarked));
-    context.RowHeight = std::max(context.RowHeight, s.edit("edStammNachname", 1250, 650, Mandatory, 1, Unmarked));
+    for (const NameBox& box : nameRow) {
+        context.RowHeight =
+            std::max(context.RowHeight, s.edit(box.field, box.x, box.width, box.mandatory, NoLineLimit, box.marked));
+    }
     context.Advance(context.RowHeight, 90, 80);
 
     struct Row

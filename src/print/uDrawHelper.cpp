@@ -43,7 +43,38 @@ bool isBlank(QChar c)
     return c.unicode() <= 32;
 }
 
+// Where a character may be cut from the one before it: not inside a surrogate pair, not before a combining mark.
+bool canBreakBefore(const QString& text, qsizetype i)
+{
+    return i <= 0 || i >= text.size() || !(text[i].isLowSurrogate() || text[i].isMark());
+}
+
 } // namespace
+
+qsizetype fittingLength(Canvas& canvas, const QString& word, int width)
+{
+    if (canvas.textWidth(word) <= width)
+        return word.size();
+    // The longest front that fits, found by halving: a word may be thousands of characters long.
+    qsizetype low = 0;
+    qsizetype high = word.size() - 1;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (canvas.textWidth(word.left(mid)) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    while (low > 0 && !canBreakBefore(word, low))
+        --low;
+    if (low == 0) {
+        // Not even one character fits: it stands alone, so that the text always shrinks.
+        low = 1;
+        while (low < word.size() && !canBreakBefore(word, low))
+            ++low;
+    }
+    return low;
+}
 
 int toDevice(int value, int pixelsPerInch)
 {
@@ -176,10 +207,15 @@ void TDrawHelper::FillLine(Canvas& canvas, int width, TextRest& text, QString& l
     } while (candidateWidth <= maxWidth && !text.isEmpty() && !lineBreak);
 
     if (candidateWidth > maxWidth) {
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
             text.giveBack(word, lineBreak);
-        else
-            line = word;
+        } else {
+            // A word wider than the line is broken where it stops fitting; the rest begins the next line.
+            const qsizetype cut = fittingLength(canvas, word, maxWidth);
+            line = word.left(cut);
+            if (cut < word.size())
+                text.giveBack(word.mid(cut), lineBreak);
+        }
     } else if (line.isEmpty()) {
         line = word;
     } else {
@@ -262,6 +298,7 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
     QString current;
     while (words.HasNext()) {
         QString piece = words.Next();
+        bool alone = true; // the piece begins the current line
         if (piece.contains(u'\n')) {
             lines.append(trimLeftBlanks(current));
             piece.remove(u'\n');
@@ -276,7 +313,17 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
                 current.truncate(accepted);
                 lines.append(trimLeftBlanks(current));
                 current = piece;
+            } else {
+                alone = false;
             }
+        }
+        // A word wider than the box is broken where it stops fitting, in as many lines as it needs.
+        while (alone && !current.isEmpty() && canvas.textWidth(current) > available) {
+            const qsizetype cut = fittingLength(canvas, current, available);
+            if (cut >= current.size())
+                break;
+            lines.append(current.left(cut));
+            current.remove(0, cut);
         }
     }
     if (!current.isEmpty())

@@ -18,6 +18,10 @@
 int toDevice(int value, int pixelsPerInch);
 int fromDevice(int pixels, int pixelsPerInch);
 
+// Length of the longest front of the word that is at most width pixels wide in the canvas font, cut between two
+// characters (never inside a surrogate pair or before a mark); at least one character.
+qsizetype fittingLength(Canvas& canvas, const QString& word, int width);
+
 // Characters with codes up to the blank are removed from the front, or from both ends.
 QString trimLeftBlanks(const QString& text);
 QString trimBlanks(const QString& text);
@@ -100,7 +104,7 @@ public:
     // Draws the text wrapped in the rectangle and the frame around it; returns the height MeasureTextBlock gives.
     int DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines);
     // The lines of the text for a box of that width (insets included), words joined by single blanks, one entry
-    // per line break of the text and an empty entry per empty line. Words wider than the box stand alone.
+    // per line break of the text and an empty entry per empty line. Words wider than the box are broken.
     QStringList SplitIntoLines(Canvas& canvas, int width, const QString& text);
     void DrawFrame(Canvas& canvas, int left, int top, int width, int height);
 
@@ -110,7 +114,7 @@ public:
     int FromDeviceY(int pixels) const { return fromDevice(pixels, PixelsPerInchY); }
 
     // Fills one line of at most width (0.1 mm) from the front of the text. A word that does not fit goes back to
-    // the text, unless it is the line's first word; then it stands alone.
+    // the text, unless it is the line's first word; then it is broken where it stops fitting.
     void FillLine(Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak);
 
 private:

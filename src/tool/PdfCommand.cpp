@@ -1,8 +1,10 @@
 #include "form/AnfrageNotebook.h"
 #include "form/LumoraError.h"
 #include "print/PdfExport.h"
+#include "print/PrintCommand.h"
 #include "tool/ToolCommand.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -25,14 +27,23 @@ SheetRange parseSheets(const QString& text)
                          .arg(text));
 }
 
+// Whether both names lead to the same file, however they are spelt (relative, with "..", through a symlink).
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
 } // namespace
 
 // Prints FILE as the window's print command would, sheets without input left out, to the PDF file OUT (A4 at
-// 600 dpi). Nothing is written unless FILE was read completely.
+// 600 dpi), or PDF/A-1b for archiving with --pdfa. Nothing is written unless FILE was read completely and holds
+// something to print; a PDF that fails midway leaves the file that was there before.
 int runPdf(const QStringList& arguments)
 {
     QStringList files;
     SheetRange range;
+    bool pdfA = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == u"--sheets") {
@@ -41,6 +52,8 @@ int runPdf(const QStringList& arguments)
             range = parseSheets(arguments[i]);
         } else if (argument.startsWith(u"--sheets=")) {
             range = parseSheets(argument.mid(9));
+        } else if (argument == u"--pdfa") {
+            pdfA = true;
         } else if (argument.startsWith(u"--")) {
             throw UsageError(QStringLiteral("unbekannte Option \"%1\".").arg(argument));
         } else {
@@ -49,12 +62,21 @@ int runPdf(const QStringList& arguments)
     }
     if (files.size() != 2)
         throw UsageError(QStringLiteral("pdf erwartet eine Anfragedatei und eine PDF-Datei."));
+    // Printing over the inquiry would destroy it.
+    if (sameFile(files[0], files[1]))
+        throw UsageError(QStringLiteral("Die PDF-Datei \"%1\" ist die Anfragedatei selbst.").arg(files[1]));
 
     AnfrageNotebook notebook;
     if (const int status = openInquiry(notebook, files[0]); status != ExitDone)
         return status;
+    PdfOptions options = a4PdfOptions();
+    if (pdfA)
+        options.version = QPagedPaintDevice::PdfVersion_A1b;
     try {
-        exportPdf(notebook, files[1], range);
+        if (exportPdf(notebook, files[1], range, systemClock(), options) == 0) {
+            printError(nothingToPrintMessage());
+            return ExitFindings;
+        }
     } catch (const LumoraError& error) {
         printError(error.message());
         return ExitFailed;

@@ -15,7 +15,8 @@ constexpr ToolCommand commands[] = {
     {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", runJson},
     {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", runNormalize},
     {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", runCheck},
-    {"pdf", "FILE OUT [--sheets S]", "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B", runPdf},
+    {"pdf", "FILE OUT [--sheets S] [--pdfa]",
+     "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B; --pdfa: PDF/A-1b zum Archivieren", runPdf},
 };
 
 QString usage()
@@ -26,8 +27,8 @@ QString usage()
             QStringLiteral("%1 %2").arg(QString::fromUtf8(command.name), QString::fromUtf8(command.arguments));
         text += QStringLiteral("  %1  %2\n").arg(synopsis, -24).arg(QString::fromUtf8(command.summary));
     }
-    text += QStringLiteral("\nExit-Status: 0 erledigt, 1 Befund (Pflichtfelder leer, fremdes Dateiformat),\n"
-                           "2 Datei nicht lesbar oder nicht schreibbar, 64 falscher Aufruf.");
+    text += QStringLiteral("\nExit-Status: 0 erledigt, 1 Befund (Pflichtfelder leer, fremdes Dateiformat,\n"
+                           "nichts zu drucken), 2 Datei nicht lesbar oder nicht schreibbar, 64 falscher Aufruf.");
     return text;
 }
 

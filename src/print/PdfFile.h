@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QSaveFile>
+
+// A PDF file written as a whole or not at all: the bytes go to a temporary file beside the target, every write is
+// checked, and only a complete file replaces the target (which keeps its permissions). Until commit the target is
+// untouched; a file that is never committed leaves nothing behind.
+class PdfFile : public QIODevice
+{
+public:
+    explicit PdfFile(const QString& fileName);
+    ~PdfFile() override;
+
+    QString fileName() const { return m_fileName; }
+
+    // Opens the temporary file; throws LumoraError when the target is not a regular file or cannot be written.
+    void openForWriting();
+    // Writes what is left and puts the file in place of the target; throws LumoraError when any write failed.
+    void commit();
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void flushBuffer();
+    [[noreturn]] void fail(const QString& reason);
+
+    QString m_fileName;
+    QSaveFile m_file;
+    QByteArray m_buffer;
+    QString m_failure; // the first write that failed, empty while all went well
+};
+
+// How a PDF is laid out and what it declares.
+struct PdfOptions
+{
+    QPageLayout layout;
+    int resolution = 600;
+    QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
+    int copies = 1;
+    bool collate = true;
+};
+
+// A4 portrait at 600 dpi, the printable area 100 device pixels in from each edge.
+PdfOptions a4PdfOptions();

@@ -1,0 +1,281 @@
+#include "InquiryTestSupport.h"
+
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/LumoraError.h"
+#include "print/PdfExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <poppler-qt6.h>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+// The PDF file as a document: lines that show, its title and creator, PDF/A, copies, and a file that is written as a
+// whole or not at all.
+namespace {
+
+QDateTime fixedClock()
+{
+    return QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// 300 dpi: the printable area begins 100 pixels at 600 dpi, 50 here, in from the paper's corner.
+int pixel(double tenthsOfMillimetre)
+{
+    return 50 + int(tenthsOfMillimetre / 254.0 * 300);
+}
+
+// The darkest grey in the rectangle of the rendered page, 0 black to 255 white.
+int darkest(const QImage& image, const QRect& rect)
+{
+    int result = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            result = std::min(result, qGray(image.pixel(x, y)));
+    }
+    return result;
+}
+
+QStringList titlesOf(const QString& file)
+{
+    QStringList result;
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    for (int i = 0; pdf && i < pdf->numPages(); ++i)
+        result.append(pdf->page(i)->text(QRectF()).section(u'\n', 0, 0).trimmed());
+    return result;
+}
+
+} // namespace
+
+class TestPrintPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void linesAreDark();
+    void documentInfo();
+    void pdfA();
+    void spacesAreSpaces();
+    void copies_data();
+    void copies();
+    void nothingToPrintWritesNothing();
+    void failedWriteKeepsEarlierFile();
+    void keepsMode();
+    void symlinkKeepsLink();
+    void refusesSpecialFiles();
+
+private:
+    AnfrageNotebook m_form;
+    QTemporaryDir m_dir;
+};
+
+void TestPrintPdf::initTestCase()
+{
+    m_form.ResetFields();
+    fillFullInquiry(m_form);
+}
+
+void TestPrintPdf::linesAreDark()
+{
+    const QString file = m_dir.filePath(QStringLiteral("lines.pdf"));
+    exportPdf(m_form, file, SheetRange{1, 7}, fixedClock);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    QVERIFY(pdf);
+    pdf->setRenderHint(Poppler::Document::Antialiasing);
+
+    // The top edge of the institution box on sheet 1, at y 410, away from any text.
+    const QImage stamm = pdf->page(0)->renderToImage(300, 300);
+    const int top = pixel(410);
+    const int frame = darkest(stamm, QRect(pixel(1000), top - 6, pixel(1800) - pixel(1000), 12));
+    QVERIFY2(frame < 64, qPrintable(QString::number(frame)));
+
+    // Inside the squares of sheet 5 (x 310 to 335), clear of their edges: only a cross is drawn there.
+    const QImage hintergrund = pdf->page(4)->renderToImage(300, 300);
+    QVERIFY(titlesOf(file).at(4).startsWith(QStringLiteral("5. Hintergrund")));
+    const QRect inside(pixel(316), pixel(400), pixel(329) - pixel(316), pixel(2700) - pixel(400));
+    const int cross = darkest(hintergrund, inside);
+    QVERIFY2(cross < 64, qPrintable(QString::number(cross)));
+}
+
+void TestPrintPdf::documentInfo()
+{
+    AnfrageNotebook form;
+    form.ResetFields();
+    setFieldText(form.field(u"edStammVorname"), QStringLiteral("Eva"));
+    setFieldText(form.field(u"edStammNachname"), QStringLiteral("Muster"));
+    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
+    const QString file = m_dir.filePath(QStringLiteral("info.pdf"));
+    exportPdf(form, file, SheetRange{1, 7}, fixedClock);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->info(QStringLiteral("Title")), QStringLiteral("Anfrage von Eva Muster; Klinikum Nord"));
+    QCOMPARE(pdf->info(QStringLiteral("Creator")), QStringLiteral("Lumora"));
+}
+
+void TestPrintPdf::pdfA()
+{
+    const QString file = m_dir.filePath(QStringLiteral("archiv.pdf"));
+    PdfOptions options = a4PdfOptions();
+    options.version = QPagedPaintDevice::PdfVersion_A1b;
+    exportPdf(m_form, file, SheetRange{1, 7}, fixedClock, options);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    QVERIFY(pdf);
+    const QString metadata = pdf->metadata();
+    QVERIFY2(metadata.contains(QStringLiteral("pdfaid:part=\"1\"")), qPrintable(metadata));
+    QVERIFY(metadata.contains(QStringLiteral("pdfaid:conformance=\"B\"")));
+    QCOMPARE(pdf->numPages(), 7);
+}
+
+void TestPrintPdf::spacesAreSpaces()
+{
+    // What a reader copies out of the PDF: the words of a field with blanks between them, no tabs.
+    const QString file = m_dir.filePath(QStringLiteral("spaces.pdf"));
+    exportPdf(m_form, file, SheetRange{1, 1}, fixedClock);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    QVERIFY(pdf);
+    const QString text = pdf->page(0)->text(QRectF());
+    QVERIFY(!text.contains(u'\t'));
+    const QString institution = fieldText(m_form.field(u"edStammInstitution"));
+    QVERIFY2(text.contains(institution), qPrintable(text));
+}
+
+void TestPrintPdf::copies_data()
+{
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QStringList>("titles");
+    const QString two = QStringLiteral("2. Problembeschreibung");
+    const QString three = QStringLiteral("3. Lösungsansatz");
+    QTest::newRow("collated") << true << QStringList{two, three, two, three};
+    QTest::newRow("not collated") << false << QStringList{two, two, three, three};
+}
+
+void TestPrintPdf::copies()
+{
+    QFETCH(bool, collate);
+    QFETCH(QStringList, titles);
+    const QString file = m_dir.filePath(QStringLiteral("copies.pdf"));
+    PdfOptions options = a4PdfOptions();
+    options.copies = 2;
+    options.collate = collate;
+    QCOMPARE(exportPdf(m_form, file, SheetRange{2, 3}, fixedClock, options), 2);
+    QCOMPARE(titlesOf(file), titles);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    // Each copy carries its own page numbers.
+    QVERIFY(pdf->page(2)->text(QRectF()).contains(collate ? QStringLiteral("Seite 1 von 2")
+                                                          : QStringLiteral("Seite 2 von 2")));
+}
+
+void TestPrintPdf::nothingToPrintWritesNothing()
+{
+    AnfrageNotebook form;
+    form.ResetFields();
+    const QString file = m_dir.filePath(QStringLiteral("nichts.pdf"));
+    QCOMPARE(exportPdf(form, file, SheetRange{1, 7}, fixedClock), 0);
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestPrintPdf::failedWriteKeepsEarlierFile()
+{
+#ifdef Q_OS_UNIX
+    // A disk that takes the first 16 KiB of the new file and no more: every write past that fails (with EFBIG
+    // instead of ENOSPC, as far as the program can tell the same).
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.pdf"));
+    const QByteArray earlier = "%PDF-1.4 the earlier file\n";
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        exportPdf(m_form, file, SheetRange{1, 7}, fixedClock);
+    } catch (const LumoraError& error) {
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY2(message.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(file)),
+             qPrintable(message));
+    QCOMPARE(readAll(file), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"anfrage.pdf"});
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestPrintPdf::keepsMode()
+{
+    const QString file = m_dir.filePath(QStringLiteral("modus.pdf"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(file, mode));
+    exportPdf(m_form, file, SheetRange{2, 2}, fixedClock);
+    QVERIFY(readAll(file).startsWith("%PDF"));
+    QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), mode);
+}
+
+void TestPrintPdf::symlinkKeepsLink()
+{
+    const QString target = m_dir.filePath(QStringLiteral("ziel.pdf"));
+    const QString link = m_dir.filePath(QStringLiteral("verweis.pdf"));
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(target, link));
+    exportPdf(m_form, link, SheetRange{2, 2}, fixedClock);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readAll(target).startsWith("%PDF"));
+}
+
+void TestPrintPdf::refusesSpecialFiles()
+{
+#ifdef Q_OS_UNIX
+    const QString fifo = m_dir.filePath(QStringLiteral("rohr.pdf"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = m_dir.filePath(QStringLiteral("schleife.pdf"));
+    QVERIFY(QFile::link(loop, loop));
+    for (const QString& file : {fifo, loop, m_dir.path()}) {
+        QVERIFY_THROWS_EXCEPTION(LumoraError, exportPdf(m_form, file, SheetRange{2, 2}, fixedClock));
+    }
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QVERIFY(QFileInfo(loop).isSymLink());
+#else
+    QSKIP("FIFOs are Unix files");
+#endif
+}
+
+QTEST_MAIN(TestPrintPdf)
+#include "tst_printpdf.moc"
