@@ -210,6 +210,7 @@ void AnfrageNotebook::wireFields()
             // A radio button's rule runs when it becomes checked; the one unchecked by it reports nothing.
             connect(static_cast<QRadioButton*>(widget), &QRadioButton::toggled, this, [this](bool checked) {
                 if (checked) {
+                    updateCategoryTabStop();
                     cbHintergrundSonstigesKategorieClick();
                 }
             });
@@ -368,8 +369,30 @@ QWidget* AnfrageNotebook::FindControlByName(const QString& name) const
 void AnfrageNotebook::ResetFields()
 {
     ClearControlTree(this);
+    updateCategoryTabStop();
     cbHintergrundSonstigesKategorieClick();
     cbHintergrundSonstigesSachverhaltClick();
+}
+
+void AnfrageNotebook::updateCategoryTabStop()
+{
+    // The category buttons are one stop of the keyboard order, as a radio group is everywhere: the chosen category,
+    // or the first one while none is chosen; the arrow keys move within the group.
+    QList<QRadioButton*> group;
+    for (const FieldSpec* entry : fieldsInTabOrder(5)) {
+        if (entry->kind == FieldKind::RadioButton) {
+            group.append(radioButton(QString::fromLatin1(entry->name)));
+        }
+    }
+    QRadioButton* stop = group.value(0);
+    for (QRadioButton* button : group) {
+        if (button->isChecked()) {
+            stop = button;
+        }
+    }
+    for (QRadioButton* button : group) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void AnfrageNotebook::ClearControlTree(QWidget* control)

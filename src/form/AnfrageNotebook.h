@@ -87,6 +87,7 @@ private:
     void addSheetShortcuts();
     // Selects the sheet step places on, wrapping around, and gives the focus to its first field.
     void stepSheet(int step);
+    void updateCategoryTabStop();
     void ClearControlTree(QWidget* control);
     void applyDisputeRule();
     void buildSheets();
