@@ -86,7 +86,8 @@ void TPrintContext::PrintPageFooter()
               QStringLiteral("Anfrage von ") + text("edStammVorname") + u' ' + text("edStammNachname") +
                   QStringLiteral("; ") + text("edStammInstitution"));
     printRightAligned(BottomLimit, QStringLiteral("Seite %1 von %2").arg(PageNo).arg(PageCount));
-    const QString date = QLocale::system().toString(m_clock().date(), QLocale::ShortFormat);
+    // The program's locale: the system's short date, German where the system names no locale.
+    const QString date = QLocale().toString(m_clock().date(), QLocale::ShortFormat);
     printRightAligned(BottomLimit + DateLineOffset, QStringLiteral("gedruckt am: ") + date);
 }
 
