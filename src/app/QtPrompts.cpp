@@ -1,13 +1,15 @@
 #include "app/QtPrompts.h"
 
+#include "app/GermanLocale.h"
+#include "app/MessageLayout.h"
+
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -15,6 +17,10 @@ const QStringList fileFilters{QStringLiteral("Anfragen (*.xml)"), QStringLiteral
 
 std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName)
 {
+    // Without a system locale Qt would show sizes and dates in English.
+    if (QLocale() != QLocale::system()) {
+        dialog.setProxyModel(new LocaleFileModel(&dialog));
+    }
     dialog.setNameFilters(fileFilters);
     dialog.selectNameFilter(fileFilters.first());
     if (!fileName.isEmpty()) {
@@ -24,24 +30,6 @@ std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileNam
         return std::nullopt;
     }
     return dialog.selectedFiles().first();
-}
-
-// The completeness message lines up continuation lines by their leading blanks; a wrapped line would break that.
-// QMessageBox wraps at half the screen width; lines are kept whole as long as the box fits comfortably.
-void keepLinesWhole(QMessageBox& box, const QString& text)
-{
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label) {
-        return;
-    }
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
-    }
-    const QScreen* screen = box.screen();
-    if (screen && widest < screen->availableGeometry().width() * 3 / 4) {
-        label->setMinimumWidth(widest + label->fontMetrics().averageCharWidth());
-    }
 }
 
 } // namespace
@@ -59,8 +47,8 @@ bool QtPrompts::confirm(const QString& text)
 
 void QtPrompts::error(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::NoButton, m_parent);
-    keepLinesWhole(box, text);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QString(), QMessageBox::NoButton, m_parent);
+    setMessageText(box, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -94,6 +82,12 @@ bool QtPrompts::printerSetup(QPrinter& printer)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // The setup only chooses the printer and its settings; Qt's print dialog would confirm with "Drucken".
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->setText(QStringLiteral("OK"));
+        }
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

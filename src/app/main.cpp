@@ -1,3 +1,4 @@
+#include "app/GermanLocale.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
+    useGermanWithoutSystemLocale();
 
     // The program speaks German; so should Qt's own dialogs where a translation is installed.
     QTranslator qtTranslator;

@@ -29,5 +29,6 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
     layout->setRowStretch(2, 1);
     layout->addWidget(btnOK, 3, 1, Qt::AlignRight);
     layout->setColumnStretch(0, 1);
-    setFixedSize(267, 101);
+    // As large as its texts are in the fonts at hand, and not to be resized: a fixed box cut the version number.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -54,6 +55,17 @@ public:
     QSize minimumSizeHint() const override { return currentWidget() ? currentWidget()->minimumSizeHint() : QSize(); }
 };
 
+// The height a sheet needs at width w so that no widget is squeezed below its minimum; wrapped labels and check
+// boxes take as many lines as the width makes them.
+int sheetMinimumHeight(QWidget* sheet, int w)
+{
+    QLayout* layout = sheet->layout();
+    if (!layout) {
+        return sheet->minimumSizeHint().height();
+    }
+    return layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(w) : layout->totalMinimumSize().height();
+}
+
 } // namespace
 
 AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
@@ -68,7 +80,9 @@ AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_stack, 1);
 
     buildSheets();
+    setKeyboardOrder();
     wireFields();
+    addSheetShortcuts();
 
     connect(m_tabBar, &MultiRowTabBar::currentChanged, this, [this](int index) {
         m_stack->setCurrentIndex(index);
@@ -81,10 +95,14 @@ void AnfrageNotebook::buildSheets()
     m_sheetFields.resize(SheetCount);
     int index = 0;
     for (const SheetSpec& entry : sheetSpecs()) {
+        // The sheet joins the window before its fields are made, so that they enter the window's focus chain.
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(entry.name));
+        sheet->setAccessibleName(QString::fromUtf8(entry.caption));
+        m_stack->addWidget(sheet);
         if (index == 0) {
             m_richEdit = new InstructionsView(sheet);
+            m_richEdit->setAccessibleName(QString::fromUtf8(entry.caption));
             auto* layout = new QVBoxLayout(sheet);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(m_richEdit);
@@ -96,10 +114,71 @@ void AnfrageNotebook::buildSheets()
             }
         }
         m_sheets.append(sheet);
-        m_stack->addWidget(sheet);
         m_tabBar->addTab(QString::fromUtf8(entry.caption));
         ++index;
     }
+}
+
+void AnfrageNotebook::setKeyboardOrder()
+{
+    // One chain through the window: the tab bar, the instructions view, then every sheet's fields in its keyboard
+    // order. Hidden sheets are passed over, so Tab leaves a sheet's last field for the tab bar.
+    QWidget* previous = m_tabBar;
+    QWidget::setTabOrder(previous, m_richEdit);
+    previous = m_richEdit;
+    for (int index = 1; index < SheetCount; ++index) {
+        for (const FieldSpec* entry : fieldsInTabOrder(index)) {
+            QWidget* next = field(QString::fromLatin1(entry->name));
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+}
+
+void AnfrageNotebook::addSheetShortcuts()
+{
+    // What a tab widget offers: the next and previous sheet from anywhere in the notebook, wrapping at both ends.
+    const struct
+    {
+        QKeySequence keys;
+        int step;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& entry : shortcuts) {
+        auto* shortcut = new QShortcut(entry.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const int step = entry.step;
+        connect(shortcut, &QShortcut::activated, this, [this, step] { stepSheet(step); });
+    }
+}
+
+void AnfrageNotebook::stepSheet(int step)
+{
+    const int index = (currentIndex() + step + count()) % count();
+    setCurrentIndex(index);
+    if (QWidget* first = firstField(index)) {
+        first->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QWidget* AnfrageNotebook::firstField(int index) const
+{
+    if (index == 0) {
+        return m_richEdit;
+    }
+    // A disabled field (a "Sonstiges" memo) is passed over, as Tab passes over it.
+    for (const FieldSpec* entry : fieldsInTabOrder(index)) {
+        QWidget* widget = field(QString::fromLatin1(entry->name));
+        if (widget && widget->isEnabled()) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 void AnfrageNotebook::wireFields()
@@ -126,6 +205,7 @@ void AnfrageNotebook::wireFields()
             // A radio button's rule runs when it becomes checked; the one unchecked by it reports nothing.
             connect(static_cast<QRadioButton*>(widget), &QRadioButton::toggled, this, [this](bool checked) {
                 if (checked) {
+                    updateCategoryTabStop();
                     cbHintergrundSonstigesKategorieClick();
                 }
             });
@@ -146,6 +226,44 @@ void AnfrageNotebook::wireFields()
     for (const auto& entry : checkBoxRules) {
         connect(checkBox(QString::fromLatin1(entry.name)), &QCheckBox::toggled, this, entry.rule);
     }
+}
+
+bool AnfrageNotebook::hasHeightForWidth() const
+{
+    return false;
+}
+
+QSize AnfrageNotebook::minimumSizeHint() const
+{
+    // The same for every sheet, so that choosing a sheet never makes the window grow. Each sheet is measured at the
+    // width where the widest of them needs no less, and the tallest decides; narrower sheets only gain height.
+    if (!m_minimumSize.isValid()) {
+        int width = m_tabBar->minimumSizeHint().width();
+        for (QWidget* sheet : m_sheets) {
+            width = qMax(width, sheet->layout() ? sheet->layout()->totalMinimumSize().width()
+                                                : sheet->minimumSizeHint().width());
+        }
+        int height = 0;
+        for (QWidget* sheet : m_sheets) {
+            height = qMax(height, sheetMinimumHeight(sheet, width));
+        }
+        m_minimumSize = QSize(width, m_tabBar->heightForWidth(width) + height);
+    }
+    return m_minimumSize;
+}
+
+QSize AnfrageNotebook::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(minimumSizeHint());
+}
+
+void AnfrageNotebook::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_minimumSize = QSize();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 int AnfrageNotebook::count() const
@@ -246,8 +364,30 @@ QWidget* AnfrageNotebook::FindControlByName(const QString& name) const
 void AnfrageNotebook::ResetFields()
 {
     ClearControlTree(this);
+    updateCategoryTabStop();
     cbHintergrundSonstigesKategorieClick();
     cbHintergrundSonstigesSachverhaltClick();
+}
+
+void AnfrageNotebook::updateCategoryTabStop()
+{
+    // The category buttons are one stop of the keyboard order, as a radio group is everywhere: the chosen category,
+    // or the first one while none is chosen; the arrow keys move within the group.
+    QList<QRadioButton*> group;
+    for (const FieldSpec* entry : fieldsInTabOrder(5)) {
+        if (entry->kind == FieldKind::RadioButton) {
+            group.append(radioButton(QString::fromLatin1(entry->name)));
+        }
+    }
+    QRadioButton* stop = group.value(0);
+    for (QRadioButton* button : group) {
+        if (button->isChecked()) {
+            stop = button;
+        }
+    }
+    for (QRadioButton* button : group) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void AnfrageNotebook::ClearControlTree(QWidget* control)

@@ -33,6 +33,15 @@ public:
     void setCurrentIndex(int index);
     QWidget* sheet(int index) const;
 
+    // The field that takes the focus when a sheet is chosen from the keyboard: the first enabled field in the
+    // sheet's keyboard order, the instructions view on sheet 0.
+    QWidget* firstField(int index) const;
+
+    // One minimum for all sheets, at which none of them overlaps or cuts a widget.
+    bool hasHeightForWidth() const override;
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
     // The field of that exact name, or nullptr. Typed shortcuts for code that knows the kind.
     QWidget* field(QStringView name) const;
     QLineEdit* edit(QStringView name) const;
@@ -70,7 +79,15 @@ signals:
     void anfrageChanged();
     void currentChanged(int index);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void setKeyboardOrder();
+    void addSheetShortcuts();
+    // Selects the sheet step places on, wrapping around, and gives the focus to its first field.
+    void stepSheet(int step);
+    void updateCategoryTabStop();
     void ClearControlTree(QWidget* control);
     void applyDisputeRule();
     void buildSheets();
@@ -83,4 +100,5 @@ private:
     QList<QWidget*> m_sheets;
     QList<QList<QWidget*>> m_sheetFields; // per sheet index, enumeration order
     QHash<QString, QWidget*> m_fields;
+    mutable QSize m_minimumSize; // measured on first use
 };

@@ -19,24 +19,25 @@ constexpr std::array<SheetSpec, SheetCount> sheets{{
 using K = FieldKind;
 constexpr ChangeReport Flag = ChangeReport::Flag;
 constexpr ChangeReport Rule = ChangeReport::Rule;
+constexpr bool Required = true;
 
 constexpr std::array<FieldSpec, 35> fields{{
     {1, "edStammAbteilungBereich", K::Edit, nullptr, 5, Flag},
     {1, "cmbStammAnrede", K::ComboBox, nullptr, 1, Flag},
     {1, "edStammTitel", K::Edit, nullptr, 2, Flag},
-    {1, "edStammVorname", K::Edit, nullptr, 3, Flag},
-    {1, "edStammNachname", K::Edit, nullptr, 4, Flag},
-    {1, "edStammStrasse", K::Edit, nullptr, 6, Flag},
-    {1, "edStammPLZ", K::Edit, nullptr, 7, Flag},
-    {1, "edStammOrt", K::Edit, nullptr, 8, Flag},
-    {1, "edStammTelefon", K::Edit, nullptr, 9, Flag},
+    {1, "edStammVorname", K::Edit, nullptr, 3, Flag, Required},
+    {1, "edStammNachname", K::Edit, nullptr, 4, Flag, Required},
+    {1, "edStammStrasse", K::Edit, nullptr, 6, Flag, Required},
+    {1, "edStammPLZ", K::Edit, nullptr, 7, Flag, Required},
+    {1, "edStammOrt", K::Edit, nullptr, 8, Flag, Required},
+    {1, "edStammTelefon", K::Edit, nullptr, 9, Flag, Required},
     {1, "edStammFax", K::Edit, nullptr, 10, Flag},
-    {1, "edStammInstitution", K::Edit, nullptr, 0, Flag},
-    {1, "edStammEMail", K::Edit, nullptr, 11, Flag},
+    {1, "edStammInstitution", K::Edit, nullptr, 0, Flag, Required},
+    {1, "edStammEMail", K::Edit, nullptr, 11, Flag, Required},
 
-    {2, "memProblembeschreibung", K::Memo, nullptr, 0, Flag},
-    {3, "memLoesungsansatz", K::Memo, nullptr, 0, Flag},
-    {4, "memAltLoesungsansatz", K::Memo, nullptr, 0, Flag},
+    {2, "memProblembeschreibung", K::Memo, nullptr, 0, Flag, Required},
+    {3, "memLoesungsansatz", K::Memo, nullptr, 0, Flag, Required},
+    {4, "memAltLoesungsansatz", K::Memo, nullptr, 0, Flag, Required},
 
     {5, "memHintergrundSonstigesKategorie", K::Memo, nullptr, 0, Flag},
     {5, "cbHintergrundStrittigerSachverhalt", K::CheckBox, "strittiger Sachverhalt", 1, Rule},
@@ -54,10 +55,10 @@ constexpr std::array<FieldSpec, 35> fields{{
     {5, "rbHintergrundGruppierung", K::RadioButton, "Gruppierung", 11, Rule},
     {5, "rbHintergrundKategorieSonstiges", K::RadioButton, "Sonstiges", 12, Rule},
 
-    {6, "memRelevanzPexalSystem", K::Memo, nullptr, 3, Flag},
-    {6, "edRelevanzAnzahlDiesesJahr", K::Edit, nullptr, 0, Flag},
-    {6, "edRelevanzAnzahlVorherigesJahr", K::Edit, nullptr, 1, Flag},
-    {6, "edRelevanzAnzahlKliniken", K::Edit, nullptr, 2, Flag},
+    {6, "memRelevanzPexalSystem", K::Memo, nullptr, 3, Flag, Required},
+    {6, "edRelevanzAnzahlDiesesJahr", K::Edit, nullptr, 0, Flag, Required},
+    {6, "edRelevanzAnzahlVorherigesJahr", K::Edit, nullptr, 1, Flag, Required},
+    {6, "edRelevanzAnzahlKliniken", K::Edit, nullptr, 2, Flag, Required},
 
     {7, "memDokumente", K::Memo, nullptr, 0, Flag},
     {7, "memDokumentePerPost", K::Memo, nullptr, 1, Flag},
@@ -107,4 +108,14 @@ const FieldSpec* fieldSpec(QStringView name)
     auto it = std::find_if(fields.begin(), fields.end(),
                            [name](const FieldSpec& f) { return name == QLatin1String(f.name); });
     return it == fields.end() ? nullptr : &*it;
+}
+
+QList<const FieldSpec*> fieldsInTabOrder(int sheet)
+{
+    QList<const FieldSpec*> order;
+    for (const FieldSpec& entry : fieldSpecs(sheet)) {
+        order.append(&entry);
+    }
+    std::sort(order.begin(), order.end(), [](const FieldSpec* a, const FieldSpec* b) { return a->tab < b->tab; });
+    return order;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <span>
@@ -29,6 +30,7 @@ struct FieldSpec
     const char* caption; // caption of a check box or radio button, UTF-8; nullptr for the others
     int tab;             // position in the sheet's keyboard order
     ChangeReport change;
+    bool mandatory = false; // in one of the required-field lists; screen readers announce it
 };
 
 inline constexpr int SheetCount = 8; // the instructions sheet and the seven sheets of the inquiry
@@ -44,3 +46,6 @@ std::span<const FieldSpec> fieldSpecs(int sheet);
 
 // The field of that exact name, or nullptr.
 const FieldSpec* fieldSpec(QStringView name);
+
+// The fields of one sheet (1 to 7) in keyboard order, the order the Tab key visits them.
+QList<const FieldSpec*> fieldsInTabOrder(int sheet);

@@ -8,6 +8,8 @@ InstructionsView::InstructionsView(QWidget* parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab and Shift+Tab move on, as in the fields; the instructions have no use for a tab character.
+    setTabChangesFocus(true);
 }
 
 void InstructionsView::insertFromMimeData(const QMimeData* source)

@@ -1,5 +1,8 @@
 #include "form/MultiRowTabBar.h"
 
+#include "form/MultiRowTabBarAccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
@@ -8,6 +11,12 @@
 
 MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent)
 {
+    // Screen readers know a tab bar's tabs only from an accessible interface; ours is installed once.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(&multiRowTabBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     // Like a Windows tab control, a click gives the bar the focus, so that the arrow keys go on from there.
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -51,6 +60,17 @@ void MultiRowTabBar::setCurrentIndex(int index)
     }
     m_current = index;
     invalidateLayout();
+    if (QAccessible::isActive()) {
+        // As QTabBar does: the newly chosen tab is announced, as focused when the bar has the focus.
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+    }
     emit currentChanged(index);
 }
 

@@ -12,13 +12,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
 
 constexpr int markColumnWidth = 14;
 constexpr int narrowEditWidth = 160;
+constexpr int nameRowSpacing = 8;
 constexpr int sonstigesMemoHeight = 56;
 constexpr int wrapFromLength = 40;
 constexpr char immerAusfuellen[] = "- immer ausfüllen -";
@@ -73,6 +73,9 @@ QWidget* createField(const FieldSpec& entry, QWidget* sheet)
         break;
     }
     widget->setObjectName(QLatin1String(entry.name));
+    if (entry.mandatory) {
+        widget->setAccessibleDescription(QStringLiteral("Pflichtfeld"));
+    }
     return widget;
 }
 
@@ -115,7 +118,6 @@ SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
         buildDokumente();
         break;
     }
-    setTabOrder(index);
 }
 
 QWidget* SheetBuilder::field(const char* name) const
@@ -133,6 +135,20 @@ QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
         setBold(label);
     }
     return label;
+}
+
+QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, const char* fieldName)
+{
+    QLabel* text = label(name, caption);
+    QWidget* widget = field(fieldName);
+    text->setBuddy(widget);
+    // A screen reader reads the name and then the role; the colon that leads the eye to the field is left out.
+    QString spoken = text->text().trimmed();
+    if (spoken.endsWith(QLatin1Char(':'))) {
+        spoken.chop(1);
+    }
+    widget->setAccessibleName(spoken.trimmed());
+    return text;
 }
 
 QLabel* SheetBuilder::mark(const char* name)
@@ -154,22 +170,28 @@ void SheetBuilder::buildStamm()
     grid->addWidget(label("lblStammPflichtfelder", "Pflichtfelder sind mit * gekennzeichnet", true), row++, 1);
     grid->setRowMinimumHeight(row++, 6);
 
+    // The field's hint ("Institutskennzeichen bestehen aus 9 Zahlen") is never shown: a tooltip would cover the
+    // heading below it.
     grid->addWidget(
-        label("lblStammInstitution", "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:"), row++,
-        1);
-    field("edStammInstitution")->setToolTip(QStringLiteral("Institutskennzeichen bestehen aus 9 Zahlen"));
+        fieldLabel("lblStammInstitution",
+                   "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:", "edStammInstitution"),
+        row++, 1);
     grid->addWidget(mark("Label10"), row, 0);
     grid->addWidget(field("edStammInstitution"), row++, 1);
     grid->setRowMinimumHeight(row++, 6);
 
     grid->addWidget(label("lblStammAnsprechpartner", "Diese wird als Ansprechpartner vertreten durch :", true), row++,
                     1);
+    // The name row keeps the spacing of the rows below (the same gap above its labels and between label and field),
+    // and its four fields stand apart instead of touching.
+    grid->setRowMinimumHeight(row++, 4);
     auto* names = new QGridLayout;
-    names->setVerticalSpacing(1);
-    names->addWidget(label("lblStammAnrede", "Anrede"), 0, 0);
-    names->addWidget(label("lblStammTitel", "Titel"), 0, 1);
-    names->addWidget(label("lblStammVorname", "Vorname"), 0, 2);
-    names->addWidget(label("lblStammNachname", "Nachname"), 0, 3);
+    names->setVerticalSpacing(grid->verticalSpacing());
+    names->setHorizontalSpacing(nameRowSpacing);
+    names->addWidget(fieldLabel("lblStammAnrede", "Anrede", "cmbStammAnrede"), 0, 0);
+    names->addWidget(fieldLabel("lblStammTitel", "Titel", "edStammTitel"), 0, 1);
+    names->addWidget(fieldLabel("lblStammVorname", "Vorname", "edStammVorname"), 0, 2);
+    names->addWidget(fieldLabel("lblStammNachname", "Nachname", "edStammNachname"), 0, 3);
     names->addWidget(field("cmbStammAnrede"), 1, 0);
     names->addWidget(field("edStammTitel"), 1, 1);
     names->addWidget(field("edStammVorname"), 1, 2);
@@ -201,7 +223,7 @@ void SheetBuilder::buildStamm()
     };
     for (const Row& r : rows) {
         grid->setRowMinimumHeight(row++, 4);
-        grid->addWidget(label(r.labelName, r.caption), row++, 1);
+        grid->addWidget(fieldLabel(r.labelName, r.caption, r.fieldName), row++, 1);
         if (r.markName) {
             grid->addWidget(mark(r.markName), row, 0);
         }
@@ -220,7 +242,7 @@ void SheetBuilder::buildFreitext(const char* labelName, const char* caption, con
 {
     auto* layout = new QVBoxLayout(m_sheet);
     auto* head = new QHBoxLayout;
-    head->addWidget(label(labelName, caption), 1);
+    head->addWidget(fieldLabel(labelName, caption, memoName), 1);
     QLabel* always = label(markName, immerAusfuellen, true);
     head->addWidget(always, 0, Qt::AlignTop);
     layout->addLayout(head);
@@ -241,6 +263,8 @@ void SheetBuilder::buildHintergrund()
     auto* kategorie = new QHBoxLayout;
     kategorie->addWidget(field("rbHintergrundKategorieSonstiges"), 0, Qt::AlignTop);
     field("memHintergrundSonstigesKategorie")->setFixedHeight(sonstigesMemoHeight);
+    // The two free-text memos of the "Sonstiges" choices have no label of their own.
+    field("memHintergrundSonstigesKategorie")->setAccessibleName(QStringLiteral("Sonstige Kategorie der Anfrage"));
     kategorie->addWidget(field("memHintergrundSonstigesKategorie"), 1);
     layout->addLayout(kategorie);
 
@@ -255,6 +279,7 @@ void SheetBuilder::buildHintergrund()
     auto* sachverhalt = new QHBoxLayout;
     sachverhalt->addWidget(field("cbHintergrundSonstigesSachverhalt"), 0, Qt::AlignTop);
     field("memHintergrundSonstigesSachverhalt")->setFixedHeight(sonstigesMemoHeight);
+    field("memHintergrundSonstigesSachverhalt")->setAccessibleName(QStringLiteral("Sonstiger Grund der Anfrage"));
     sachverhalt->addWidget(field("memHintergrundSonstigesSachverhalt"), 1);
     layout->addLayout(sachverhalt);
 
@@ -272,8 +297,9 @@ void SheetBuilder::buildRelevanz()
     layout->addWidget(label("lblRelevanzAnzahlFaelle",
                             "Wie viele Fälle sind in Ihrem Krankenhaus von dem angefragten Sachverhalt betroffen"));
     auto* counts = new QHBoxLayout;
-    QLabel* diesesJahr = label("lblRelevanzDiesesJahr", "dieses Jahr:");
-    QLabel* vorherigesJahr = label("lblRelevanzVorherigesJahr", "vorheriges Jahr:");
+    QLabel* diesesJahr = fieldLabel("lblRelevanzDiesesJahr", "dieses Jahr:", "edRelevanzAnzahlDiesesJahr");
+    QLabel* vorherigesJahr =
+        fieldLabel("lblRelevanzVorherigesJahr", "vorheriges Jahr:", "edRelevanzAnzahlVorherigesJahr");
     counts->addWidget(diesesJahr);
     counts->addWidget(field("edRelevanzAnzahlDiesesJahr"), 1);
     counts->addSpacing(16);
@@ -283,16 +309,18 @@ void SheetBuilder::buildRelevanz()
     layout->addSpacing(6);
 
     auto* kliniken = new QHBoxLayout;
-    kliniken->addWidget(label("lblRelevanzAnzahlKliniken",
-                              "In wievielen Kliniken ist der angefragte Sachverhalt relevant (Schätzung):"),
+    kliniken->addWidget(fieldLabel("lblRelevanzAnzahlKliniken",
+                                   "In wievielen Kliniken ist der angefragte Sachverhalt relevant (Schätzung):",
+                                   "edRelevanzAnzahlKliniken"),
                         1);
     field("edRelevanzAnzahlKliniken")->setFixedWidth(narrowEditWidth);
     kliniken->addWidget(field("edRelevanzAnzahlKliniken"));
     layout->addLayout(kliniken);
     layout->addSpacing(6);
 
-    layout->addWidget(
-        label("lblRelevanzPexalSystem", "Warum ist der angefragte Sachverhalt für das Pexal System von Relevanz?"));
+    layout->addWidget(fieldLabel("lblRelevanzPexalSystem",
+                                 "Warum ist der angefragte Sachverhalt für das Pexal System von Relevanz?",
+                                 "memRelevanzPexalSystem"));
     layout->addWidget(field("memRelevanzPexalSystem"), 1);
 }
 
@@ -314,22 +342,13 @@ void SheetBuilder::buildDokumente()
          "lblDokumentePerPost", "memDokumentePerPost"},
     };
     for (const auto& block : blocks) {
-        layout->addWidget(label(block.sentenceName, block.sentence));
-        layout->addWidget(label(block.shortName, "Dokumente"));
+        // The sentence tells the two memos apart; the short label "Dokumente" leads to the same memo.
+        layout->addWidget(fieldLabel(block.sentenceName, block.sentence, block.memoName));
+        QLabel* shortLabel = label(block.shortName, "Dokumente");
+        shortLabel->setBuddy(field(block.memoName));
+        layout->addWidget(shortLabel);
         layout->addWidget(field(block.memoName), 1);
         layout->addSpacing(8);
     }
     layout->addWidget(field("cbDokumenteAnonymisiert"));
-}
-
-void SheetBuilder::setTabOrder(int index)
-{
-    QList<const FieldSpec*> order;
-    for (const FieldSpec& entry : fieldSpecs(index)) {
-        order.append(&entry);
-    }
-    std::sort(order.begin(), order.end(), [](const FieldSpec* a, const FieldSpec* b) { return a->tab < b->tab; });
-    for (int i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(field(order[i - 1]->name), field(order[i]->name));
-    }
 }

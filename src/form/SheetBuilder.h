@@ -8,7 +8,8 @@ class QLabel;
 class QWidget;
 
 // Builds the content of one sheet of the notebook: creates the sheet's fields in enumeration order (so that the
-// sheet's children agree with the field table), its labels, the layout and the keyboard order.
+// sheet's children agree with the field table), its labels with the names screen readers announce, and the layout.
+// The keyboard order is the notebook's, which links the sheets to each other.
 class SheetBuilder
 {
 public:
@@ -22,13 +23,14 @@ private:
     QWidget* field(const char* name) const;
     QLabel* label(const char* name, const char* caption, bool bold = false);
     QLabel* mark(const char* name);
+    // The label of a field: its buddy, and the field's accessible name (the caption without a trailing colon).
+    QLabel* fieldLabel(const char* name, const char* caption, const char* fieldName);
 
     void buildStamm();
     void buildFreitext(const char* labelName, const char* caption, const char* markName, const char* memoName);
     void buildHintergrund();
     void buildRelevanz();
     void buildDokumente();
-    void setTabOrder(int index);
 
     QWidget* m_sheet;
     QList<QWidget*> m_fields;

@@ -143,8 +143,8 @@ void TPrintContext::PrintPageFooter()
     const int room = ToDeviceX(pageX - FooterGap) - ToDeviceX(FooterLeftX);
     PrintText(FooterLeftX, BottomLimit, elided(canvas(), InquiryTitle(), std::max(room, 0)));
     PrintText(pageX, BottomLimit, page);
-    const QString date =
-        QStringLiteral("gedruckt am: ") + QLocale::system().toString(m_clock().date(), QLocale::ShortFormat);
+    // The program's locale: the system's short date, German where the system names no locale.
+    const QString date = QStringLiteral("gedruckt am: ") + QLocale().toString(m_clock().date(), QLocale::ShortFormat);
     PrintText(rightAlignedX(date), BottomLimit + DateLineOffset, date);
 }
 

@@ -1,5 +1,6 @@
 // lumora-tool: looks into inquiry files without the window, with the same library as the window.
 
+#include "app/GermanLocale.h"
 #include "form/LumoraError.h"
 #include "tool/ToolCommand.h"
 
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
     }
     qInstallMessageHandler(quietQtMessages);
     QApplication app(argc, argv);
+    // A printout dates itself as the window's would.
+    useGermanWithoutSystemLocale();
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {

@@ -1,0 +1,120 @@
+#include "app/GermanLocale.h"
+#include "app/QtPrompts.h"
+#include "form/AnfrageNotebook.h"
+#include "print/PrintContext.h"
+#include "print/RecordingDevice.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// Dates and numbers follow the system's locale, and German where the system has none (C, POSIX). The tests run
+// with LC_ALL=C.UTF-8, so they see the German side; the choice itself is tested for every kind of locale.
+class TestLocale : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void localeChosen_data();
+    void localeChosen();
+    void printDateInGermanWithoutSystemLocale();
+    void fileListShowsGermanSizesAndDates();
+    void fileDialogsUseTheGermanFileList();
+};
+
+void TestLocale::initTestCase()
+{
+    QCOMPARE(QLocale::system().language(), QLocale::C);
+    useGermanWithoutSystemLocale();
+}
+
+void TestLocale::cleanupTestCase()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestLocale::localeChosen_data()
+{
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("C") << QLocale::c() << QStringLiteral("de_DE");
+    QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << QStringLiteral("de_DE");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("de_DE");
+    QTest::newRow("Austrian") << QLocale(QLocale::German, QLocale::Austria) << QStringLiteral("de_AT");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("en_US");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << QStringLiteral("fr_FR");
+}
+
+void TestLocale::localeChosen()
+{
+    QFETCH(QLocale, system);
+    QFETCH(QString, chosen);
+    QCOMPARE(localeForDatesAndNumbers(system).name(), chosen);
+}
+
+void TestLocale::printDateInGermanWithoutSystemLocale()
+{
+    AnfrageNotebook form;
+    RecordingDevice device(PageMetrics{254, 254, 2100, 2970, 0, 0});
+    TDrawHelper helper;
+    TPrintContext context(device, form, helper, [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5)); });
+    context.ReadPageMetrics();
+    device.beginDoc(QString());
+    context.Printing = true;
+    context.PageNo = 1;
+    context.PageCount = 1;
+    context.PrintPageFooter();
+    QVERIFY2(device.texts().contains(QStringLiteral("gedruckt am: 16.12.26")), qPrintable(device.texts().join('|')));
+}
+
+void TestLocale::fileListShowsGermanSizesAndDates()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("anfrage.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.close();
+    const QDateTime modified(QDate(2026, 12, 16), QTime(7, 30));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileSystemModel files;
+    QSignalSpy loaded(&files, &QFileSystemModel::directoryLoaded);
+    files.setRootPath(dir.path());
+    QVERIFY(loaded.wait());
+    LocaleFileModel shown;
+    shown.setSourceModel(&files);
+    const QModelIndex index = shown.mapFromSource(files.index(file.fileName()));
+    QTRY_VERIFY(files.size(files.index(file.fileName())) == 1536);
+
+    QCOMPARE(shown.index(index.row(), 0, index.parent()).data().toString(), QStringLiteral("anfrage.xml"));
+    QCOMPARE(shown.index(index.row(), 1, index.parent()).data().toString(), QStringLiteral("1,50 KiB"));
+    QCOMPARE(shown.index(index.row(), 3, index.parent()).data().toString(), QStringLiteral("16.12.26 07:30"));
+}
+
+void TestLocale::fileDialogsUseTheGermanFileList()
+{
+    QtPrompts prompts;
+    for (const bool save : {false, true}) {
+        bool german = false;
+        QTimer::singleShot(0, [&german] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            german = qobject_cast<LocaleFileModel*>(dialog->proxyModel()) != nullptr;
+            dialog->reject();
+        });
+        const std::optional<QString> chosen = save ? prompts.saveFileName(QString()) : prompts.openFileName(QString());
+        QVERIFY(!chosen);
+        QVERIFY(german);
+    }
+}
+
+QTEST_MAIN(TestLocale)
+#include "tst_locale.moc"
