@@ -9,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Lumora"));
     QApplication::setApplicationName(QStringLiteral("Lumora"));
 
     // The program speaks German; so should Qt's own dialogs where a translation is installed.

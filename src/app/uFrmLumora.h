@@ -14,6 +14,7 @@ class Prompts;
 class QAction;
 class QPrinter;
 class TfrmInfo;
+class WritingAids;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
 // Every menu command runs inside one guard that shows an error's message in the error box; the window then runs on
@@ -31,6 +32,7 @@ public:
     bool modified() const { return bGeaendert; }
     QString fileName() const { return sDateiname; }
     const RequiredFieldLists& requiredFieldLists() const { return m_requiredFieldLists; }
+    WritingAids* writingAids() const { return m_writingAids; }
 
     void anfrageChanged();
 
@@ -68,7 +70,8 @@ private:
     QString m_lastOpenName; // what oDlgAnfrage shows when it opens
     AnfrageNotebook* m_pcAnfrage = nullptr;
     TfrmInfo* m_frmInfo = nullptr;
-    std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow
+    WritingAids* m_writingAids = nullptr; // the menu "Extras": spell checking, marks of missing input
+    std::unique_ptr<QPrinter> m_printer;  // created on first use: looking up printers is slow
 
     bool bGeaendert = false;
     QString sDateiname;

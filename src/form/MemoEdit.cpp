@@ -1,5 +1,7 @@
 #include "form/MemoEdit.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QTextDocument>
 
@@ -66,4 +68,13 @@ void MemoEdit::setColor(const QColor& color)
         pal.setColor(group, QPalette::Base, color);
     }
     setPalette(pal);
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // As QPlainTextEdit does it, with a moment for others to add their entries.
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    emit contextMenuAboutToShow(menu, event->pos());
+    menu->popup(event->globalPos());
 }

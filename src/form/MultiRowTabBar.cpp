@@ -5,6 +5,7 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabBarBase>
 #include <QStylePainter>
+#include <QToolTip>
 
 MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent)
 {
@@ -19,6 +20,8 @@ MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent)
 int MultiRowTabBar::addTab(const QString& text)
 {
     m_texts.append(text);
+    m_marked.append(false);
+    m_toolTips.append(QString());
     const int index = m_texts.size() - 1;
     if (m_current < 0) {
         m_current = index;
@@ -52,6 +55,31 @@ void MultiRowTabBar::setCurrentIndex(int index)
     m_current = index;
     invalidateLayout();
     emit currentChanged(index);
+}
+
+void MultiRowTabBar::setTabMarked(int index, bool marked)
+{
+    if (index >= 0 && index < count() && m_marked.at(index) != marked) {
+        m_marked[index] = marked;
+        update(tabRect(index));
+    }
+}
+
+bool MultiRowTabBar::isTabMarked(int index) const
+{
+    return m_marked.value(index);
+}
+
+void MultiRowTabBar::setTabToolTip(int index, const QString& text)
+{
+    if (index >= 0 && index < count()) {
+        m_toolTips[index] = text;
+    }
+}
+
+QString MultiRowTabBar::tabToolTip(int index) const
+{
+    return m_toolTips.value(index);
 }
 
 QRect MultiRowTabBar::tabRect(int index) const
@@ -93,6 +121,22 @@ QSize MultiRowTabBar::minimumSizeHint() const
         width = qMax(width, tabSizeHint(i).width());
     }
     return {width, rowHeight()};
+}
+
+bool MultiRowTabBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabAt(help->pos());
+        if (!tabToolTip(index).isEmpty()) {
+            QToolTip::showText(help->globalPos(), tabToolTip(index), this, tabRect(index));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MultiRowTabBar::changeEvent(QEvent* event)
@@ -144,6 +188,26 @@ void MultiRowTabBar::paintEvent(QPaintEvent*)
         initStyleOption(&option, m_current);
         painter.drawControl(QStyle::CE_TabBarTab, option);
     }
+    for (int i = 0; i < count(); ++i) {
+        if (m_marked.at(i)) {
+            drawMark(painter, i);
+        }
+    }
+}
+
+// A dot in the top right corner, inside the tab's padding, so that the caption keeps its place.
+void MultiRowTabBar::drawMark(QPainter& painter, int index) const
+{
+    const QRect tab = m_rects.at(index);
+    const int size = qBound(5, fontMetrics().height() / 3, 8);
+    const int inset = qMax(3, size / 2 + 1);
+    const QRect dot(tab.right() - inset - size + 1, tab.top() + inset, size, size);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Base), 1));
+    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.drawEllipse(QRectF(dot).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
 }
 
 void MultiRowTabBar::mousePressEvent(QMouseEvent* event)
