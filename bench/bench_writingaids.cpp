@@ -119,13 +119,13 @@ void BM_MarksAfterKeystroke(benchmark::State& state)
     AnfrageNotebook& notebook = *window.pcAnfrage();
     if (filled) {
         for (const char* name : {"memProblembeschreibung", "memLoesungsansatz", "memAltLoesungsansatz"}) {
-            setFieldText(notebook.field(QLatin1String(name)), memoText(100 * 1024, false));
+            setFieldText(notebook.field(QString::fromLatin1(name)), memoText(100 * 1024, false));
         }
         for (const char* name :
              {"edStammInstitution", "edStammVorname", "edStammNachname", "edStammStrasse", "edStammPLZ", "edStammOrt",
               "edStammTelefon", "edStammEMail", "edRelevanzAnzahlDiesesJahr", "edRelevanzAnzahlVorherigesJahr",
               "edRelevanzAnzahlKliniken", "memRelevanzPexalSystem"}) {
-            setFieldText(notebook.field(QLatin1String(name)), QStringLiteral("12345"));
+            setFieldText(notebook.field(QString::fromLatin1(name)), QStringLiteral("12345"));
         }
         setFieldChecked(notebook.field(u"rbHintergrundKodierung"), true);
         setFieldChecked(notebook.field(u"cbHintergrundEinzelfall"), true);
@@ -146,7 +146,7 @@ void BM_CompletenessCheck(benchmark::State& state)
     SilentPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     for (const char* name : {"memProblembeschreibung", "memLoesungsansatz", "memAltLoesungsansatz"}) {
-        setFieldText(window.pcAnfrage()->field(QLatin1String(name)), memoText(100 * 1024, false));
+        setFieldText(window.pcAnfrage()->field(QString::fromLatin1(name)), memoText(100 * 1024, false));
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists()));

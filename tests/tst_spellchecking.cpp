@@ -343,6 +343,7 @@ void TestSpellChecking::switchingOffRemovesUnderlines()
     highlighter.refresh();
     QCOMPARE(underlined(memo), QStringList());
     // None of this is an edit of the memo.
+    QCoreApplication::processEvents();
     QCOMPARE(textChanged.size(), 0);
     QVERIFY(!memo.document()->isModified());
 }

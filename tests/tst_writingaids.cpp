@@ -35,7 +35,7 @@ int underlineCount(const MemoEdit* memo)
 
 QAction* menuItem(TfrmLumora& window, const char* name)
 {
-    return window.menuBar()->findChild<QAction*>(QLatin1String(name));
+    return window.findChild<QAction*>(QLatin1String(name));
 }
 
 // Applies "name=text" to an Edit or Memo, "name=Ja"/"name=Nein" to a check box or radio button.
@@ -268,9 +268,10 @@ void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
 {
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("inquiry/full.xml"))});
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
     MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
     QCoreApplication::processEvents();
+    QCOMPARE(underlineCount(memo), 2);
     QVERIFY(!window.modified());
     const QString before = memo->text();
 
@@ -282,6 +283,10 @@ void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
     QVERIFY(!window.modified());
     window.Speichernunter1Click();
     QCOMPARE(memo->text(), before);
+    menuItem(window, "Rechtschreibungprfen1")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(underlineCount(memo) > 0);
+    QVERIFY(!window.modified());
 
     QFile on(dir.filePath(QStringLiteral("ein.xml")));
     QFile off(dir.filePath(QStringLiteral("aus.xml")));

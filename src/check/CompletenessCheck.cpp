@@ -4,6 +4,8 @@
 #include "form/FieldAccess.h"
 #include "form/RequiredFieldLists.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -70,10 +72,32 @@ bool emptyAfterTrimming(const QString& text)
     return true;
 }
 
+// The check runs after every keystroke for the marks: a memo's document is looked at in place instead of reading
+// its whole text. Its line breaks are separators there, blanks in the text read from the memo.
 bool memoEmptyAfterTrimming(const AnfrageNotebook& notebook, const char* name)
 {
     const QWidget* field = notebook.FindControlByName(QLatin1String(name));
-    return !field || emptyAfterTrimming(fieldText(field));
+    const auto* memo = qobject_cast<const QPlainTextEdit*>(field);
+    if (!memo) {
+        return !field || emptyAfterTrimming(fieldText(field));
+    }
+    const QTextDocument* document = memo->document();
+    const int length = document->characterCount() - 1;
+    for (int i = 0; i < length; ++i) {
+        const QChar c = document->characterAt(i);
+        if (c.unicode() > 32 && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A memo of more than twice threshold UTF-16 units holds more than threshold characters, however many of them are
+// surrogate pairs: its text need not be read to know that it is filled.
+bool memoLongerThan(const QWidget* field, int threshold)
+{
+    const auto* memo = qobject_cast<const QPlainTextEdit*>(field);
+    return memo && memo->document()->characterCount() - 1 > 2 * qsizetype(threshold);
 }
 
 // Characters, not UTF-16 units: a character outside the Basic Multilingual Plane is one character.
@@ -102,7 +126,7 @@ void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list,
         if (kind != FieldKind::Edit && kind != FieldKind::Memo) {
             continue;
         }
-        if (characterCount(fieldText(field)) <= threshold) {
+        if (!memoLongerThan(field, threshold) && characterCount(fieldText(field)) <= threshold) {
             const FieldSpec* spec = fieldSpec(field->objectName());
             missing.append({spec ? spec->sheet : 0, {entry.mid(equals + 1)}, {field->objectName()}});
         }

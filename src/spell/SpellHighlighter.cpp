@@ -1,5 +1,6 @@
 #include "spell/SpellHighlighter.h"
 
+#include "spell/MemoDocumentLayout.h"
 #include "spell/SpellChecker.h"
 #include "spell/WordScanner.h"
 
@@ -26,6 +27,12 @@ struct BlockSpelling : QTextBlockUserData
 SpellHighlighter::SpellHighlighter(QPlainTextEdit* memo, SpellChecker& checker)
     : QSyntaxHighlighter(memo->document()), m_memo(memo), m_checker(checker)
 {
+    // Before anything is highlighted; the memo connects itself to the new layout when given its document again.
+    QTextDocument* document = memo->document();
+    if (!qobject_cast<MemoDocumentLayout*>(document->documentLayout())) {
+        document->setDocumentLayout(new MemoDocumentLayout(document));
+        memo->setDocument(document);
+    }
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, &SpellHighlighter::cursorMoved);
     memo->installEventFilter(this);
 }
@@ -38,12 +45,22 @@ QTextCharFormat SpellHighlighter::misspeltFormat()
     return format;
 }
 
+// Switched off, the highlighter leaves the document, so that typing costs what it costs without one.
 void SpellHighlighter::setActive(bool active)
 {
-    if (active != m_active) {
-        m_active = active;
-        m_deferredBlock = QTextCursor();
-        refresh();
+    if (active == m_active) {
+        return;
+    }
+    m_active = active;
+    m_deferredBlock = QTextCursor();
+    // Taking the formats off and putting them on marks the document's contents as changed, which the memo would
+    // report as an edit.
+    const QSignalBlocker blocker(m_memo);
+    if (active) {
+        setDocument(m_memo->document());
+        rehighlight();
+    } else {
+        setDocument(nullptr);
     }
 }
 
