@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
@@ -62,39 +65,48 @@ bool FieldOutlines::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// A check box or radio button stretches over the row; its outline goes round what it shows.
-QRect FieldOutlines::outlineRect(const QList<QWidget*>& group) const
+// A check box or radio button stretches over the row; its outline goes round its indicator and its caption.
+QRect FieldOutlines::fieldRect(const QWidget* field) const
 {
-    QRect united;
-    for (const QWidget* field : group) {
-        if (!field->isVisible()) {
-            continue;
-        }
-        QRect rect(field->mapTo(parentWidget(), QPoint(0, 0)), field->size());
-        if (qobject_cast<const QAbstractButton*>(field)) {
-            rect.setWidth(qMin(rect.width(), field->sizeHint().width()));
-        }
-        united |= rect;
+    QRect rect(field->mapTo(parentWidget(), QPoint(0, 0)), field->size());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(field)) {
+        const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+        const QStyle* style = button->style();
+        const int indicator =
+            style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr,
+                               button) +
+            style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                               button);
+        const int caption = button->fontMetrics().horizontalAdvance(button->text());
+        rect.setWidth(qMin(rect.width(), indicator + caption + 4));
     }
-    return united;
+    return rect;
+}
+
+// The fields of a group that lie close together share one outline that follows their edges.
+QPainterPath FieldOutlines::outlinePath(const QList<QWidget*>& group) const
+{
+    QPainterPath path;
+    for (const QWidget* field : group) {
+        if (field->isVisible()) {
+            QPainterPath box;
+            box.addRect(fieldRect(field).adjusted(-gap - 1, -gap - 1, gap + 1, gap + 1));
+            path = path.united(box);
+        }
+    }
+    return path.simplified();
 }
 
 void FieldOutlines::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), thickness, Qt::SolidLine, Qt::SquareCap,
+                        Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
     for (const QList<QWidget*>& group : std::as_const(m_groups)) {
-        const QRect inner = outlineRect(group);
-        if (inner.isEmpty()) {
-            continue;
+        const QPainterPath path = outlinePath(group);
+        if (!path.isEmpty() && event->rect().intersects(path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2))) {
+            painter.drawPath(path);
         }
-        const QRect outer = inner.adjusted(-gap - thickness, -gap - thickness, gap + thickness, gap + thickness);
-        if (!event->rect().intersects(outer)) {
-            continue;
-        }
-        painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), thickness), accent);
-        painter.fillRect(QRect(outer.left(), outer.bottom() - thickness + 1, outer.width(), thickness), accent);
-        painter.fillRect(QRect(outer.left(), outer.top(), thickness, outer.height()), accent);
-        painter.fillRect(QRect(outer.right() - thickness + 1, outer.top(), thickness, outer.height()), accent);
     }
 }

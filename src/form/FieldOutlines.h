@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+class QPainterPath;
+
 // Thin outlines in the style's accent colour around groups of fields, drawn by a see-through layer over the
 // notebook, so that the fields keep their own look and colours. Only the fields shown at the moment get an outline;
 // mouse and keyboard go through the layer to the fields below.
@@ -23,7 +25,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect outlineRect(const QList<QWidget*>& group) const;
+    QRect fieldRect(const QWidget* field) const;
+    QPainterPath outlinePath(const QList<QWidget*>& group) const;
 
     QList<QList<QWidget*>> m_groups;
 };

@@ -195,18 +195,18 @@ void MultiRowTabBar::paintEvent(QPaintEvent*)
     }
 }
 
-// A dot in the top right corner, inside the tab's padding, so that the caption keeps its place.
+// A triangle in the top right corner, where a caption seldom reaches, so that the caption keeps its place.
 void MultiRowTabBar::drawMark(QPainter& painter, int index) const
 {
     const QRect tab = m_rects.at(index);
-    const int size = qBound(5, fontMetrics().height() / 3, 8);
-    const int inset = qMax(3, size / 2 + 1);
-    const QRect dot(tab.right() - inset - size + 1, tab.top() + inset, size, size);
+    const int size = qBound(7, fontMetrics().height() * 2 / 3, 12);
+    const QPoint corner = tab.topRight() + QPoint(-2, 2);
+    const QPolygon triangle({corner, corner - QPoint(size, 0), corner + QPoint(0, size)});
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Base), 1));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Highlight));
-    painter.drawEllipse(QRectF(dot).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawPolygon(triangle);
     painter.restore();
 }
 
