@@ -5,7 +5,26 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <string>
+#include <vector>
+
+#ifdef LUMORA_HUNSPELL
 #include <hunspell.hxx>
+#else
+// A build without Hunspell has no dictionary to load: the checker is never available.
+class Hunspell
+{
+public:
+    Hunspell(const char*, const char*) {}
+    const std::string& get_dict_encoding() const { return m_encoding; }
+    bool spell(const std::string&) { return true; }
+    std::vector<std::string> suggest(const std::string&) { return {}; }
+    int add(const std::string&) { return 0; }
+
+private:
+    std::string m_encoding;
+};
+#endif
 
 namespace {
 
@@ -49,6 +68,9 @@ void SpellChecker::load()
     m_loaded = true;
     const QString aff = m_dictionaryBase + QLatin1String(".aff");
     const QString dic = m_dictionaryBase + QLatin1String(".dic");
+#ifndef LUMORA_HUNSPELL
+    return;
+#endif
     if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
         return;
     }
