@@ -9,6 +9,7 @@
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
 #include "form/MultiRowTabBar.h"
+#include "spell/DictionaryLocation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,6 +80,8 @@ private slots:
     void tabToolTip();
     void switchingOffIsRemembered();
     void openingAndHighlightingLeaveTheInquiryUnchanged();
+    void dictionaryLookup();
+    void dictionaryNowhere();
 };
 
 void TestWritingAids::init()
@@ -292,6 +295,40 @@ void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
     QFile off(dir.filePath(QStringLiteral("aus.xml")));
     QVERIFY(on.open(QIODevice::ReadOnly) && off.open(QIODevice::ReadOnly));
     QCOMPARE(on.readAll(), off.readAll());
+}
+
+void TestWritingAids::dictionaryLookup()
+{
+    const QByteArray saved = qgetenv("LUMORA_DICTIONARY");
+    qputenv("LUMORA_DICTIONARY", "/nirgends/de_AT.dic");
+    QSettings().setValue(QStringLiteral("Rechtschreibung/Woerterbuch"), QStringLiteral("/anderswo/de_CH.aff"));
+    QCOMPARE(dictionaryBasePath(), QStringLiteral("/nirgends/de_AT"));
+    qunsetenv("LUMORA_DICTIONARY");
+    QCOMPARE(dictionaryBasePath(), QStringLiteral("/anderswo/de_CH"));
+    QSettings().remove(QStringLiteral("Rechtschreibung/Woerterbuch"));
+    QCOMPARE(dictionaryBasePath(), QStringLiteral("/usr/share/hunspell/de_DE"));
+    QVERIFY(personalWordListPath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    qputenv("LUMORA_DICTIONARY", saved);
+}
+
+// The program runs as without spell checking, and says nothing about it.
+void TestWritingAids::dictionaryNowhere()
+{
+    const QByteArray saved = qgetenv("LUMORA_DICTIONARY");
+    qputenv("LUMORA_DICTIONARY", "/nirgends/de_DE");
+    ScriptedPrompts prompts;
+    {
+        TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        QCoreApplication::processEvents();
+        QCOMPARE(underlineCount(memo), 0);
+        QVERIFY(menuItem(window, "Rechtschreibungprfen1")->isChecked());
+        QTest::keyClicks(memo, QStringLiteral("Huas "));
+        QCOMPARE(underlineCount(memo), 0);
+        QVERIFY(memo->text().startsWith(QStringLiteral("Huas Wie wird")));
+    }
+    QCOMPARE(prompts.errors, QStringList());
+    qputenv("LUMORA_DICTIONARY", saved);
 }
 
 int main(int argc, char** argv)
