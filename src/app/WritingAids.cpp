@@ -10,7 +10,6 @@
 
 #include <QMenu>
 #include <QSettings>
-#include <QTimer>
 
 namespace {
 
@@ -62,8 +61,8 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
         }
     });
     if (m_spellChecking) {
-        // Once the window is up, so that the first word typed does not wait for the dictionary.
-        QTimer::singleShot(0, m_checker.get(), &SpellChecker::load);
+        // While the window comes up, so that neither it nor the first word typed waits for the dictionary.
+        m_checker->loadInBackground();
     }
 }
 

@@ -60,21 +60,41 @@ SpellChecker::SpellChecker(const QString& dictionaryBase, const QString& persona
 
 SpellChecker::~SpellChecker() = default;
 
+namespace {
+
+// Reading the dictionary's files is all the loading that takes time; it needs nothing of the program.
+std::unique_ptr<Hunspell> openDictionary(const QString& base)
+{
+    const QString aff = base + QLatin1String(".aff");
+    const QString dic = base + QLatin1String(".dic");
+#ifndef LUMORA_HUNSPELL
+    return nullptr;
+#endif
+    if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
+        return nullptr;
+    }
+    return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+}
+
+} // namespace
+
+void SpellChecker::loadInBackground()
+{
+    if (!m_loaded && !m_loading.valid()) {
+        m_loading = std::async(std::launch::async, openDictionary, m_dictionaryBase);
+    }
+}
+
 void SpellChecker::load()
 {
     if (m_loaded) {
         return;
     }
     m_loaded = true;
-    const QString aff = m_dictionaryBase + QLatin1String(".aff");
-    const QString dic = m_dictionaryBase + QLatin1String(".dic");
-#ifndef LUMORA_HUNSPELL
-    return;
-#endif
-    if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
+    std::unique_ptr<Hunspell> hunspell = m_loading.valid() ? m_loading.get() : openDictionary(m_dictionaryBase);
+    if (!hunspell) {
         return;
     }
-    auto hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
     QString encoding = QString::fromStdString(hunspell->get_dict_encoding()).toUpper();
     encoding.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
     if (encoding == QLatin1String("UTF8")) {

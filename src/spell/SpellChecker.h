@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ class Hunspell;
 // German spell checking over a Hunspell dictionary, with the domain's own words (a list shipped with the program),
 // the user's personal word list (a file, one word a line) and the words ignored for this session.
 // Without a usable dictionary it finds no faults and offers nothing; nobody is told.
-// The dictionary is loaded on first use, which takes a few hundred milliseconds; load() does it earlier.
+// The dictionary is loaded on first use, which takes a few hundred milliseconds; load() does it earlier, and
+// loadInBackground() reads its files on a thread of its own, which the first use then waits for.
 class SpellChecker : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
     ~SpellChecker() override;
 
     void load();
+    void loadInBackground();
     bool isAvailable();
 
     // A word as the scanner finds it (no blanks). True when any of the word lists knows it, when a hyphenated word
@@ -63,6 +66,7 @@ private:
     QString m_dictionaryBase;
     QString m_personalListPath;
     bool m_loaded = false;
+    std::future<std::unique_ptr<Hunspell>> m_loading;
     std::unique_ptr<Hunspell> m_hunspell;
     enum class Encoding { Utf8, Latin1, Latin9 } m_encoding = Encoding::Utf8;
     QSet<QString> m_known; // domain words, personal words and ignored words, as written
