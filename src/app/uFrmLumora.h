@@ -70,10 +70,12 @@ private:
     QString m_lastOpenName; // what oDlgAnfrage shows when it opens
     AnfrageNotebook* m_pcAnfrage = nullptr;
     TfrmInfo* m_frmInfo = nullptr;
-    WritingAids* m_writingAids = nullptr; // the menu "Extras": spell checking, marks of missing input
-    std::unique_ptr<QPrinter> m_printer;  // created on first use: looking up printers is slow
+    std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow
 
     bool bGeaendert = false;
     QString sDateiname;
     RequiredFieldLists m_requiredFieldLists; // slPflichtStamm, slPflichtFreitext, slPflichtRelevanz
+
+    // The menu "Extras": spell checking, marks of missing input.
+    WritingAids* m_writingAids = nullptr;
 };
