@@ -274,7 +274,8 @@ void TestSpellChecking::editsRecheckLikeAFreshHighlighter()
     const QStringList words = {"Haus",     "Huas", "klein",  "kelin",  "Straße", "Strase", "und",     "E-Mail",
                                "ICD-Kode", "bzw.", "Garten", "Gratne", ",",      "12",     "www.x.de"};
     QString text;
-    auto* random = QRandomGenerator::global();
+    QRandomGenerator generator(4711); // the same edits on every run, so that a failure can be looked into
+    auto* random = &generator;
     for (int i = 0; i < 400; ++i) {
         text += words.at(random->bounded(words.size()));
         text += random->bounded(12) == 0 ? "\n" : " ";
