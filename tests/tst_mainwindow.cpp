@@ -49,10 +49,10 @@ void TestMainWindow::menu()
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     const QList<QAction*> menus = window.menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("&Info"));
-    QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("Hilfe2"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Info"));
+    QCOMPARE(menus[2]->menu()->objectName(), QStringLiteral("Hilfe2"));
 
     QStringList captions;
     for (QAction* action : menus[0]->menu()->actions()) {
@@ -62,7 +62,7 @@ void TestMainWindow::menu()
     QVERIFY2(captions.contains(QStringLiteral("Neu1 &Neu")), qPrintable(captions.join('|')));
     QVERIFY(captions.contains(QStringLiteral("Druckereinrichtung1 Drucker&einrichtung...")));
     QCOMPARE(captions.last(), QStringLiteral("Beenden1 &Beenden"));
-    QCOMPARE(menus[1]->menu()->actions().first()->text(), QStringLiteral("In&fo..."));
+    QCOMPARE(menus[2]->menu()->actions().first()->text(), QStringLiteral("In&fo..."));
 }
 
 void TestMainWindow::closeQuestion_data()

@@ -4,6 +4,7 @@
 #include "app/RecoveryAutosave.h"
 #include "app/RecoveryOffer.h"
 #include "app/RecoveryStore.h"
+#include "app/WritingAids.h"
 #include "app/ufrmInfo.h"
 #include "check/CompletenessCheck.h"
 #include "file/InquiryReader.h"
@@ -119,6 +120,10 @@ void TfrmLumora::createMenu()
                &TfrmLumora::Druckereinrichtung1Click);
     datei->addSeparator()->setObjectName(QStringLiteral("N1"));
     addCommand(datei, "Beenden1", QStringLiteral("&Beenden"), &TfrmLumora::Beenden1Click);
+
+    m_writingAids = new WritingAids(
+        *m_pcAnfrage, m_requiredFieldLists, [this](const QString& message) { m_prompts.error(message); }, this);
+    menuBar()->addMenu(m_writingAids->createMenu(this));
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Info"));
     hilfe->setObjectName(QStringLiteral("Hilfe2"));

@@ -16,6 +16,7 @@ class QPrinter;
 class RecoveryAutosave;
 class RecoveryStore;
 class TfrmInfo;
+class WritingAids;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
 // Every menu command runs inside one guard that shows an error's message in the error box; the window then runs on
@@ -33,6 +34,7 @@ public:
     bool modified() const { return bGeaendert; }
     QString fileName() const { return sDateiname; }
     const RequiredFieldLists& requiredFieldLists() const { return m_requiredFieldLists; }
+    WritingAids* writingAids() const { return m_writingAids; }
 
     void anfrageChanged();
 
@@ -79,4 +81,7 @@ private:
     bool bGeaendert = false;
     QString sDateiname;
     RequiredFieldLists m_requiredFieldLists; // slPflichtStamm, slPflichtFreitext, slPflichtRelevanz
+
+    // The menu "Extras": spell checking, marks of missing input.
+    WritingAids* m_writingAids = nullptr;
 };

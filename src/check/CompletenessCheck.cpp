@@ -4,6 +4,8 @@
 #include "form/FieldAccess.h"
 #include "form/RequiredFieldLists.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -40,6 +42,15 @@ bool isChecked(const AnfrageNotebook& notebook, const char* name)
     return field && fieldChecked(field);
 }
 
+QStringList names(const auto& list)
+{
+    QStringList result;
+    for (const char* name : list) {
+        result << QLatin1String(name);
+    }
+    return result;
+}
+
 bool anyChecked(const AnfrageNotebook& notebook, const auto& names)
 {
     for (const char* name : names) {
@@ -61,10 +72,32 @@ bool emptyAfterTrimming(const QString& text)
     return true;
 }
 
+// The check runs after every keystroke for the marks: a memo's document is looked at in place instead of reading
+// its whole text. Its line breaks are separators there, blanks in the text read from the memo.
 bool memoEmptyAfterTrimming(const AnfrageNotebook& notebook, const char* name)
 {
     const QWidget* field = notebook.FindControlByName(QLatin1String(name));
-    return !field || emptyAfterTrimming(fieldText(field));
+    const auto* memo = qobject_cast<const QPlainTextEdit*>(field);
+    if (!memo) {
+        return !field || emptyAfterTrimming(fieldText(field));
+    }
+    const QTextDocument* document = memo->document();
+    const int length = document->characterCount() - 1;
+    for (int i = 0; i < length; ++i) {
+        const QChar c = document->characterAt(i);
+        if (c.unicode() > 32 && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A memo of more than twice threshold UTF-16 units holds more than threshold characters, however many of them are
+// surrogate pairs: its text need not be read to know that it is filled.
+bool memoLongerThan(const QWidget* field, int threshold)
+{
+    const auto* memo = qobject_cast<const QPlainTextEdit*>(field);
+    return memo && memo->document()->characterCount() - 1 > 2 * qsizetype(threshold);
 }
 
 // Characters, not UTF-16 units: a character outside the Basic Multilingual Plane is one character.
@@ -81,7 +114,7 @@ qsizetype characterCount(const QString& text)
 
 } // namespace
 
-void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list, QStringList& missing, int threshold)
+void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list, MissingList& missing, int threshold)
 {
     for (const QString& entry : list) {
         const qsizetype equals = entry.indexOf(QLatin1Char('='));
@@ -93,42 +126,45 @@ void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list,
         if (kind != FieldKind::Edit && kind != FieldKind::Memo) {
             continue;
         }
-        if (characterCount(fieldText(field)) <= threshold) {
-            missing.append(entry.mid(equals + 1));
+        if (!memoLongerThan(field, threshold) && characterCount(fieldText(field)) <= threshold) {
+            const FieldSpec* spec = fieldSpec(field->objectName());
+            missing.append({spec ? spec->sheet : 0, {entry.mid(equals + 1)}, {field->objectName()}});
         }
     }
 }
 
-void CheckHintergrund(const AnfrageNotebook& notebook, QStringList& missing)
+void CheckHintergrund(const AnfrageNotebook& notebook, MissingList& missing)
 {
+    constexpr int sheet = 5;
     if (!anyChecked(notebook, categoryButtons)) {
-        missing << lineAtLeastOne << lineCategories << lineMustBeSet;
+        missing.append({sheet, {lineAtLeastOne, lineCategories, lineMustBeSet}, names(categoryButtons)});
     }
     if (isChecked(notebook, "rbHintergrundKategorieSonstiges") &&
         memoEmptyAfterTrimming(notebook, "memHintergrundSonstigesKategorie")) {
-        missing << lineCategoryText;
+        missing.append({sheet, {lineCategoryText}, {QStringLiteral("memHintergrundSonstigesKategorie")}});
     }
     if (!anyChecked(notebook, reasonBoxes)) {
-        missing << lineAtLeastOne << lineReasons1 << lineReasons2 << lineMustBeSet;
+        missing.append({sheet, {lineAtLeastOne, lineReasons1, lineReasons2, lineMustBeSet}, names(reasonBoxes)});
     }
     if (isChecked(notebook, "cbHintergrundSonstigesSachverhalt") &&
         memoEmptyAfterTrimming(notebook, "memHintergrundSonstigesSachverhalt")) {
-        missing << lineReasonText;
+        missing.append({sheet, {lineReasonText}, {QStringLiteral("memHintergrundSonstigesSachverhalt")}});
     }
     // The assurance's own enabled state counts, not whether a window around the notebook is disabled.
     const QString assurance = QStringLiteral("cbHintergrundKeinStreitfall");
     const QWidget* box = notebook.FindControlByName(assurance);
     if (box && box->isEnabledTo(&notebook) && !fieldChecked(box)) {
-        missing << hintergrundPrefix + notebook.caption(assurance);
+        missing.append({sheet, {hintergrundPrefix + notebook.caption(assurance)}, {assurance}});
     }
 }
 
-void CheckDokumente(const AnfrageNotebook& notebook, QStringList& missing)
+void CheckDokumente(const AnfrageNotebook& notebook, MissingList& missing)
 {
     const bool documentsNamed =
         !memoEmptyAfterTrimming(notebook, "memDokumente") || !memoEmptyAfterTrimming(notebook, "memDokumentePerPost");
+    const QString assurance = QStringLiteral("cbDokumenteAnonymisiert");
     if (documentsNamed && !isChecked(notebook, "cbDokumenteAnonymisiert")) {
-        missing << dokumentePrefix + notebook.caption(u"cbDokumenteAnonymisiert");
+        missing.append({7, {dokumentePrefix + notebook.caption(assurance)}, {assurance}});
     }
 }
 
@@ -145,16 +181,34 @@ QString FormatMissingList(const QStringList& missing)
     return body;
 }
 
-QString CheckRequiredFields(const AnfrageNotebook& notebook, const RequiredFieldLists& lists)
+MissingList FindMissing(const AnfrageNotebook& notebook, const RequiredFieldLists& lists)
 {
-    QStringList missing;
+    MissingList missing;
     CheckRequiredList(notebook, lists.slPflichtStamm, missing, 1);
     CheckRequiredList(notebook, lists.slPflichtFreitext, missing, 1);
     CheckHintergrund(notebook, missing);
     CheckDokumente(notebook, missing);
     // The counts of sheet 6 come last, after the documents sheet; a single digit fills them.
     CheckRequiredList(notebook, lists.slPflichtRelevanz, missing, 0);
+    return missing;
+}
 
+QStringList missingLines(const MissingList& items)
+{
+    QStringList lines;
+    for (const MissingItem& item : items) {
+        lines += item.lines;
+    }
+    return lines;
+}
+
+QString CheckRequiredFields(const AnfrageNotebook& notebook, const RequiredFieldLists& lists)
+{
+    return FormatMissingMessage(missingLines(FindMissing(notebook, lists)));
+}
+
+QString FormatMissingMessage(const QStringList& missing)
+{
     if (missing.isEmpty()) {
         return {};
     }

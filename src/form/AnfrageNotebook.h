@@ -56,6 +56,9 @@ public:
     // The caption of a label, check box or radio button of the notebook, as shown; empty when there is none.
     QString caption(QStringView controlName) const;
 
+    // The tab bar, for marks on the tabs.
+    MultiRowTabBar* tabBar() const { return m_tabBar; }
+
     // The instructions view RichEdit1 on sheet 0.
     QTextEdit* richEdit() const;
 

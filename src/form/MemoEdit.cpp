@@ -2,6 +2,8 @@
 
 #include "form/PasteGuard.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QTextDocument>
 
@@ -75,4 +77,13 @@ void MemoEdit::insertFromMimeData(const QMimeData* source)
     if (hasPasteableData(source)) {
         QPlainTextEdit::insertFromMimeData(source);
     }
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // As QPlainTextEdit does it, with a moment for others to add their entries.
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    emit contextMenuAboutToShow(menu, event->pos());
+    menu->popup(event->globalPos());
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPlainTextEdit>
 
+class QMenu;
+
 // A memo field: several lines of text, word-wrapped on screen, no length limit. Its value is the whole text with
 // CR LF between lines; every character survives (toPlainText() would turn a no-break space into a blank).
 class MemoEdit : public QPlainTextEdit
@@ -21,8 +23,13 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
+signals:
+    // The context menu is about to pop up: others may add their entries. pos is in the viewport's coordinates.
+    void contextMenuAboutToShow(QMenu* menu, const QPoint& pos);
+
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QColor m_color;

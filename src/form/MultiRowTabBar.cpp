@@ -8,6 +8,7 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabBarBase>
 #include <QStylePainter>
+#include <QToolTip>
 
 MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent)
 {
@@ -28,6 +29,8 @@ MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QWidget(parent)
 int MultiRowTabBar::addTab(const QString& text)
 {
     m_texts.append(text);
+    m_marked.append(false);
+    m_toolTips.append(QString());
     const int index = m_texts.size() - 1;
     if (m_current < 0) {
         m_current = index;
@@ -74,6 +77,31 @@ void MultiRowTabBar::setCurrentIndex(int index)
     emit currentChanged(index);
 }
 
+void MultiRowTabBar::setTabMarked(int index, bool marked)
+{
+    if (index >= 0 && index < count() && m_marked.at(index) != marked) {
+        m_marked[index] = marked;
+        update(tabRect(index));
+    }
+}
+
+bool MultiRowTabBar::isTabMarked(int index) const
+{
+    return m_marked.value(index);
+}
+
+void MultiRowTabBar::setTabToolTip(int index, const QString& text)
+{
+    if (index >= 0 && index < count()) {
+        m_toolTips[index] = text;
+    }
+}
+
+QString MultiRowTabBar::tabToolTip(int index) const
+{
+    return m_toolTips.value(index);
+}
+
 QRect MultiRowTabBar::tabRect(int index) const
 {
     ensureLayout();
@@ -113,6 +141,22 @@ QSize MultiRowTabBar::minimumSizeHint() const
         width = qMax(width, tabSizeHint(i).width());
     }
     return {width, rowHeight()};
+}
+
+bool MultiRowTabBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabAt(help->pos());
+        if (!tabToolTip(index).isEmpty()) {
+            QToolTip::showText(help->globalPos(), tabToolTip(index), this, tabRect(index));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MultiRowTabBar::changeEvent(QEvent* event)
@@ -164,6 +208,26 @@ void MultiRowTabBar::paintEvent(QPaintEvent*)
         initStyleOption(&option, m_current);
         painter.drawControl(QStyle::CE_TabBarTab, option);
     }
+    for (int i = 0; i < count(); ++i) {
+        if (m_marked.at(i)) {
+            drawMark(painter, i);
+        }
+    }
+}
+
+// A triangle in the top right corner, where a caption seldom reaches, so that the caption keeps its place.
+void MultiRowTabBar::drawMark(QPainter& painter, int index) const
+{
+    const QRect tab = m_rects.at(index);
+    const int size = qBound(7, fontMetrics().height() * 2 / 3, 12);
+    const QPoint corner = tab.topRight() + QPoint(-2, 2);
+    const QPolygon triangle({corner, corner - QPoint(size, 0), corner + QPoint(0, size)});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.drawPolygon(triangle);
+    painter.restore();
 }
 
 void MultiRowTabBar::mousePressEvent(QMouseEvent* event)

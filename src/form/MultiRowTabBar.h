@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
 class QStyleOptionTab;
 
 // A tab bar that wraps its tabs into several rows when they do not fit in one, as multi-line tab controls on Windows
@@ -26,6 +27,12 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
 
+    // A small mark drawn in the tab's corner, and the text the tab shows as its tooltip; none by default.
+    void setTabMarked(int index, bool marked);
+    bool isTabMarked(int index) const;
+    void setTabToolTip(int index, const QString& text);
+    QString tabToolTip(int index) const;
+
     // The tab's rectangle at the current width, or an empty rectangle for an index out of range.
     QRect tabRect(int index) const;
     int rowCount() const;
@@ -39,6 +46,7 @@ signals:
     void currentChanged(int index);
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -56,8 +64,11 @@ private:
     void initStyleOption(QStyleOptionTab* option, int index) const;
     int tabAt(const QPoint& pos) const;
     void setHovered(int index);
+    void drawMark(QPainter& painter, int index) const;
 
     QStringList m_texts;
+    QList<bool> m_marked;
+    QStringList m_toolTips;
     // Laid out on demand: a hidden widget gets no resize event, yet its tabs must be where its width puts them.
     mutable QList<QRect> m_rects;
     mutable QList<int> m_rowOf; // row of each tab, in reading order

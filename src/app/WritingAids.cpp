@@ -1,0 +1,114 @@
+#include "app/WritingAids.h"
+
+#include "check/MissingInputMarks.h"
+#include "form/AnfrageNotebook.h"
+#include "form/MemoEdit.h"
+#include "spell/DictionaryLocation.h"
+#include "spell/SpellChecker.h"
+#include "spell/SpellContextMenu.h"
+#include "spell/SpellHighlighter.h"
+
+#include <QMenu>
+#include <QSettings>
+
+namespace {
+
+const QString spellKey = QStringLiteral("Extras/RechtschreibungPruefen");
+const QString markKey = QStringLiteral("Extras/FehlendeAngabenMarkieren");
+
+// Loading the dictionary takes a few hundred milliseconds: every window of the program shares one checker, as long
+// as the dictionary and the word list stay where they were.
+std::shared_ptr<SpellChecker> sharedChecker()
+{
+    static std::shared_ptr<SpellChecker> checker;
+    const QString base = dictionaryBasePath();
+    const QString personal = personalWordListPath();
+    if (!checker || checker->dictionaryBase() != base || checker->personalListPath() != personal) {
+        checker = std::make_shared<SpellChecker>(base, personal);
+    }
+    return checker;
+}
+
+} // namespace
+
+WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& lists,
+                         std::function<void(const QString&)> reportError, QObject* parent)
+    : QObject(parent), m_checker(sharedChecker()), m_marks(new MissingInputMarks(notebook, lists, this)),
+      m_reportError(std::move(reportError))
+{
+    const QSettings settings;
+    m_spellChecking = settings.value(spellKey, true).toBool();
+    m_marking = settings.value(markKey, true).toBool();
+    m_marks->setActive(m_marking);
+
+    for (const FieldSpec& entry : fieldSpecs()) {
+        MemoEdit* memo = entry.kind == FieldKind::Memo ? notebook.memo(QString::fromLatin1(entry.name)) : nullptr;
+        if (!memo) {
+            continue;
+        }
+        auto* highlighter = new SpellHighlighter(memo, *m_checker);
+        highlighter->setActive(m_spellChecking);
+        m_highlighters << highlighter;
+        connect(memo, &MemoEdit::contextMenuAboutToShow, this, [this, memo](QMenu* menu, const QPoint& pos) {
+            if (m_spellChecking) {
+                addSpellingActions(menu, memo, pos, *m_checker, m_reportError);
+            }
+        });
+    }
+    connect(m_checker.get(), &SpellChecker::wordsChanged, this, [this] {
+        for (SpellHighlighter* highlighter : std::as_const(m_highlighters)) {
+            highlighter->refresh();
+        }
+    });
+    if (m_spellChecking) {
+        // While the window comes up, so that neither it nor the first word typed waits for the dictionary.
+        m_checker->loadInBackground();
+    }
+}
+
+WritingAids::~WritingAids() = default;
+
+QMenu* WritingAids::createMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(QStringLiteral("&Extras"), parent);
+    menu->setObjectName(QStringLiteral("Extras1"));
+    m_spellAction = menu->addAction(QStringLiteral("&Rechtschreibung prüfen"));
+    m_spellAction->setObjectName(QStringLiteral("Rechtschreibungprfen1"));
+    m_spellAction->setCheckable(true);
+    m_spellAction->setChecked(m_spellChecking);
+    connect(m_spellAction, &QAction::toggled, this, &WritingAids::setSpellChecking);
+    m_markAction = menu->addAction(QStringLiteral("&Fehlende Angaben markieren"));
+    m_markAction->setObjectName(QStringLiteral("FehlendeAngabenmarkieren1"));
+    m_markAction->setCheckable(true);
+    m_markAction->setChecked(m_marking);
+    connect(m_markAction, &QAction::toggled, this, &WritingAids::setMarking);
+    return menu;
+}
+
+void WritingAids::setSpellChecking(bool on)
+{
+    if (on == m_spellChecking) {
+        return;
+    }
+    m_spellChecking = on;
+    QSettings().setValue(spellKey, on);
+    if (m_spellAction) {
+        m_spellAction->setChecked(on);
+    }
+    for (SpellHighlighter* highlighter : std::as_const(m_highlighters)) {
+        highlighter->setActive(on);
+    }
+}
+
+void WritingAids::setMarking(bool on)
+{
+    if (on == m_marking) {
+        return;
+    }
+    m_marking = on;
+    QSettings().setValue(markKey, on);
+    if (m_markAction) {
+        m_markAction->setChecked(on);
+    }
+    m_marks->setActive(on);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSyntaxHighlighter>
+#include <QTextCursor>
+
+class QPlainTextEdit;
+class SpellChecker;
+
+// Underlines the misspelt words of a memo with the style's spell-check underline, in red. A keystroke re-checks
+// only the words of the blank-separated pieces it touched: each block keeps the text it was last checked with and
+// its faults, and the rest of the block's faults are moved along. The word being typed is checked once the cursor
+// leaves it or the memo loses the focus, so that a half-typed word is not underlined.
+// The underlines are formats of the layout only: the memo's text, and so what is saved and printed, stays as it is.
+class SpellHighlighter : public QSyntaxHighlighter
+{
+    Q_OBJECT
+
+public:
+    SpellHighlighter(QPlainTextEdit* memo, SpellChecker& checker);
+
+    bool isActive() const { return m_active; }
+    // Off removes every underline; on checks the whole memo again.
+    void setActive(bool active);
+
+    // Highlights every block again (after the word lists changed), without reporting a change of the memo's text.
+    void refresh();
+
+    // The format of a misspelt word.
+    static QTextCharFormat misspeltFormat();
+
+protected:
+    void highlightBlock(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cursorMoved();
+    void checkDeferredWord();
+
+    QPlainTextEdit* m_memo;
+    SpellChecker& m_checker;
+    bool m_active = true;
+    bool m_deferring = true;
+    QTextCursor m_deferredBlock; // in the block whose word at the cursor waits; null when none waits
+};

@@ -1,0 +1,459 @@
+#include "form/MemoEdit.h"
+#include "spell/SpellChecker.h"
+#include "spell/SpellContextMenu.h"
+#include "spell/SpellHighlighter.h"
+#include "spell/WordScanner.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#ifndef LUMORA_FIXTURES
+#define LUMORA_FIXTURES "."
+#endif
+
+namespace {
+
+const QString german = QStringLiteral("/usr/share/hunspell/de_DE");
+
+// The underlined words of a memo, in order.
+QStringList underlined(const QPlainTextEdit& memo)
+{
+    QStringList words;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline) {
+                words << block.text().mid(range.start, range.length);
+            }
+        }
+    }
+    return words;
+}
+
+// The underlines as "block:start:length", to compare a memo highlighted bit by bit with one highlighted anew.
+QStringList underlineRanges(const QPlainTextEdit& memo)
+{
+    QStringList ranges;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            ranges << QStringLiteral("%1:%2:%3").arg(block.blockNumber()).arg(range.start).arg(range.length);
+        }
+    }
+    return ranges;
+}
+
+} // namespace
+
+class TestSpellChecking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void scanner_data();
+    void scanner();
+    void knownWords_data();
+    void knownWords();
+    void suggestions();
+    void personalListSurvivesRestart();
+    void personalListWriteError();
+    void ignoreLastsForTheSession();
+    void latin1Dictionary();
+    void noDictionary();
+
+    void underlinesOnlyMisspeltWords();
+    void domainWordsNotUnderlined();
+    void memoWithoutDictionary();
+    void editsRecheckLikeAFreshHighlighter();
+    void wordBeingTypedWaits();
+    void switchingOffRemovesUnderlines();
+
+    void contextMenuSuggestions();
+    void contextMenuAddToDictionary();
+    void contextMenuOverKnownWord();
+
+private:
+    std::unique_ptr<SpellChecker> germanChecker();
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSpellChecking::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!QFile::exists(german + QStringLiteral(".dic"))) {
+        QSKIP("the German dictionary (hunspell-de-de) is not installed");
+    }
+}
+
+std::unique_ptr<SpellChecker> TestSpellChecking::germanChecker()
+{
+    return std::make_unique<SpellChecker>(german, m_dir->filePath(QStringLiteral("woerter/woerterbuch.txt")));
+}
+
+void TestSpellChecking::scanner_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("plain") << "Das Haus, der Garten." << QStringList{"Das", "Haus", "der", "Garten."};
+    QTest::newRow("hyphen inside") << "E-Mail und ICD-Kode" << QStringList{"E-Mail", "und", "ICD-Kode"};
+    QTest::newRow("hyphen at the end") << "Haupt- und Nebendiagnose" << QStringList{"Haupt", "und", "Nebendiagnose"};
+    QTest::newRow("digits leave the word out") << "ICD-10 5-893 Stufe2 im Jahr 2024" << QStringList{"im", "Jahr"};
+    QTest::newRow("single letters") << "z.B. a b" << QStringList{};
+    QTest::newRow("abbreviation with period") << "bzw. ggf" << QStringList{"bzw.", "ggf"};
+    QTest::newRow("apostrophe ends a word") << "geht's" << QStringList{"geht"};
+    QTest::newRow("addresses") << "Mail an max@klinik.de oder www.klinik.de und https://x.de/seite"
+                               << QStringList{"Mail", "an", "oder", "und"};
+    QTest::newRow("umlauts, line separator") << QString("Größe\u2028Maß") << QStringList{"Größe", "Maß"};
+}
+
+void TestSpellChecking::scanner()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QStringList found;
+    for (const WordSpan& span : wordsToCheck(text, 0, text.size())) {
+        found << text.sliced(span.start, span.length) + (span.followedByPeriod ? "." : "");
+    }
+    QCOMPARE(found, words);
+}
+
+void TestSpellChecking::knownWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("correct");
+
+    QTest::newRow("Haus") << "Haus" << true;
+    QTest::newRow("Straße") << "Straße" << true;
+    QTest::newRow("compound") << "Problembeschreibung" << true;
+    QTest::newRow("misspelt") << "Problembeschreibng" << false;
+    QTest::newRow("swapped letters") << "Hauptdiagonse" << false;
+    QTest::newRow("lower case noun") << "haus" << false;
+    for (const char* word : {"OPS", "ICD", "DRG", "ZE", "PEPP", "Hauptdiagnose", "Nebendiagnose", "Pexal", "Talvor"}) {
+        QTest::newRow(word) << word << true;
+    }
+    QTest::newRow("known parts") << "DRG-System" << true;
+    QTest::newRow("an unknown part") << "DRG-Sysdem" << false;
+}
+
+void TestSpellChecking::knownWords()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, correct);
+    auto checker = germanChecker();
+    QVERIFY(checker->isAvailable());
+    QCOMPARE(checker->isCorrect(word), correct);
+}
+
+void TestSpellChecking::suggestions()
+{
+    auto checker = germanChecker();
+    const QStringList forDiagnose = checker->suggestions(QStringLiteral("Hauptdiagonse"));
+    QVERIFY2(forDiagnose.contains(QStringLiteral("Hauptdiagnose")), qPrintable(forDiagnose.join(',')));
+    const QStringList forStrasse = checker->suggestions(QStringLiteral("Strase"));
+    QVERIFY2(forStrasse.contains(QStringLiteral("Straße")), qPrintable(forStrasse.join(',')));
+    QVERIFY(forStrasse.size() <= 5);
+}
+
+void TestSpellChecking::personalListSurvivesRestart()
+{
+    const QString path = m_dir->filePath(QStringLiteral("woerter/woerterbuch.txt"));
+    {
+        auto checker = germanChecker();
+        QVERIFY(!checker->isCorrect(QStringLiteral("Lumorix")));
+        QCOMPARE(checker->addToPersonalList(QStringLiteral("Lumorix")), std::nullopt);
+        QVERIFY(checker->isCorrect(QStringLiteral("Lumorix")));
+    }
+    // Another running program adds a word meanwhile; the next addition keeps it.
+    QFile other(path);
+    QVERIFY(other.open(QIODevice::Append));
+    other.write("Größenwert\n");
+    other.close();
+    {
+        auto checker = germanChecker();
+        QVERIFY(checker->isCorrect(QStringLiteral("Lumorix")));
+        QVERIFY(checker->isCorrect(QStringLiteral("Größenwert")));
+        QCOMPARE(checker->addToPersonalList(QStringLiteral("Talvorfall")), std::nullopt);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("Lumorix\nGrößenwert\nTalvorfall\n"));
+}
+
+void TestSpellChecking::personalListWriteError()
+{
+    // The data folder's place is taken by a file: no folder, no list.
+    QFile blocker(m_dir->filePath(QStringLiteral("datei")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SpellChecker checker(german, m_dir->filePath(QStringLiteral("datei/woerterbuch.txt")));
+    const std::optional<QString> error = checker.addToPersonalList(QStringLiteral("Lumorix"));
+    QVERIFY(error);
+    QVERIFY2(error->contains(QStringLiteral("Wörterbuch")), qPrintable(*error));
+    QVERIFY(checker.isCorrect(QStringLiteral("Lumorix")));
+}
+
+void TestSpellChecking::ignoreLastsForTheSession()
+{
+    auto checker = germanChecker();
+    QSignalSpy changed(checker.get(), &SpellChecker::wordsChanged);
+    QVERIFY(!checker->isCorrect(QStringLiteral("Lumorix")));
+    checker->ignore(QStringLiteral("Lumorix"));
+    QVERIFY(checker->isCorrect(QStringLiteral("Lumorix")));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!germanChecker()->isCorrect(QStringLiteral("Lumorix")));
+    QVERIFY(!QFile::exists(checker->personalListPath()));
+}
+
+void TestSpellChecking::latin1Dictionary()
+{
+    SpellChecker checker(QStringLiteral(LUMORA_FIXTURES "/spell/latin1"), m_dir->filePath(QStringLiteral("w.txt")));
+    QVERIFY(checker.isAvailable());
+    QVERIFY(checker.isCorrect(QStringLiteral("Größe")));
+    QVERIFY(checker.isCorrect(QStringLiteral("Maß")));
+    QVERIFY(!checker.isCorrect(QStringLiteral("Grösse")));
+    QVERIFY(!checker.isCorrect(QStringLiteral("Ma\u0142"))); // no Latin-1 form
+    QVERIFY(checker.suggestions(QStringLiteral("Grösse")).contains(QStringLiteral("Größe")));
+}
+
+void TestSpellChecking::noDictionary()
+{
+    SpellChecker checker(m_dir->filePath(QStringLiteral("nirgends/de_DE")), m_dir->filePath(QStringLiteral("w.txt")));
+    QVERIFY(!checker.isAvailable());
+    QVERIFY(checker.isCorrect(QStringLiteral("Huas")));
+    QVERIFY(checker.suggestions(QStringLiteral("Huas")).isEmpty());
+}
+
+void TestSpellChecking::underlinesOnlyMisspeltWords()
+{
+    auto checker = germanChecker();
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    memo.setText(QStringLiteral("Das Haus ist schön.\r\nDas Huas ist kelin, bzw. sehr klein."));
+    QCOMPARE(underlined(memo), (QStringList{"Huas", "kelin"}));
+    const auto formats = memo.document()->findBlockByNumber(1).layout()->formats();
+    QCOMPARE(formats.first().format.underlineColor(), QColor(Qt::red));
+    // The underlines are no part of the text.
+    QCOMPARE(memo.text(), QStringLiteral("Das Haus ist schön.\r\nDas Huas ist kelin, bzw. sehr klein."));
+}
+
+void TestSpellChecking::domainWordsNotUnderlined()
+{
+    auto checker = germanChecker();
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    memo.setText(QStringLiteral("Die Hauptdiagnose und jede Nebendiagnose werden nach ICD kodiert, die Prozeduren "
+                                "nach OPS; abgerechnet wird über DRG, ZE oder PEPP im Pexal System, gefragt ist das "
+                                "Talvor."));
+    QCOMPARE(underlined(memo), QStringList());
+}
+
+void TestSpellChecking::memoWithoutDictionary()
+{
+    SpellChecker checker(m_dir->filePath(QStringLiteral("nirgends")), m_dir->filePath(QStringLiteral("w.txt")));
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, checker);
+    memo.setText(QStringLiteral("Das Huas ist kelin."));
+    QTest::keyClicks(&memo, QStringLiteral(" Nohc mehr"));
+    QCOMPARE(memo.text(), QStringLiteral(" Nohc mehrDas Huas ist kelin."));
+    QCOMPARE(underlined(memo), QStringList());
+}
+
+// Whatever the edits, the underlines kept from before and moved along equal those of checking the text anew.
+void TestSpellChecking::editsRecheckLikeAFreshHighlighter()
+{
+    auto checker = germanChecker();
+    const QStringList words = {"Haus",     "Huas", "klein",  "kelin",  "Straße", "Strase", "und",     "E-Mail",
+                               "ICD-Kode", "bzw.", "Garten", "Gratne", ",",      "12",     "www.x.de"};
+    QString text;
+    QRandomGenerator generator(4711); // the same edits on every run, so that a failure can be looked into
+    auto* random = &generator;
+    for (int i = 0; i < 400; ++i) {
+        text += words.at(random->bounded(words.size()));
+        text += random->bounded(12) == 0 ? "\n" : " ";
+    }
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    memo.setPlainText(text);
+    QTextCursor cursor(memo.document());
+    const QStringList inserts = {"x", " ", "\n", "Huas ", "-", "ü", "."};
+    for (int step = 0; step < 300; ++step) {
+        const int length = memo.document()->characterCount() - 1;
+        cursor.setPosition(random->bounded(length + 1));
+        if (random->bounded(2) == 0 && length > 0) {
+            cursor.setPosition(qMin(length, cursor.position() + random->bounded(1, 6)), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(inserts.at(random->bounded(inserts.size())));
+        }
+    }
+    MemoEdit fresh;
+    SpellHighlighter freshHighlighter(&fresh, *checker);
+    fresh.setPlainText(memo.toPlainText());
+    QCOMPARE(underlineRanges(memo), underlineRanges(fresh));
+}
+
+void TestSpellChecking::wordBeingTypedWaits()
+{
+    auto checker = germanChecker();
+    QWidget window;
+    auto* memo = new MemoEdit(&window);
+    auto* other = new MemoEdit(&window);
+    other->move(0, 200);
+    SpellHighlighter highlighter(memo, *checker);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+
+    QTest::keyClicks(memo, QStringLiteral("Das Huas"));
+    QCOMPARE(underlined(*memo), QStringList()); // still typing it
+    QTest::keyClicks(memo, QStringLiteral(" ist"));
+    QCOMPARE(underlined(*memo), QStringList{"Huas"});
+    QTest::keyClicks(memo, QStringLiteral(" kelin"));
+    QCOMPARE(underlined(*memo), QStringList{"Huas"});
+    QTest::keyClick(memo, Qt::Key_Home); // the cursor leaves the word
+    QCOMPARE(underlined(*memo), (QStringList{"Huas", "kelin"}));
+
+    QTest::keyClick(memo, Qt::Key_End);
+    QTest::keyClicks(memo, QStringLiteral(" Gartne"));
+    other->setFocus(); // leaving the memo
+    QTRY_COMPARE(underlined(*memo), (QStringList{"Huas", "kelin", "Gartne"}));
+}
+
+void TestSpellChecking::switchingOffRemovesUnderlines()
+{
+    auto checker = germanChecker();
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    memo.setText(QStringLiteral("Das Huas"));
+    QSignalSpy textChanged(&memo, &QPlainTextEdit::textChanged);
+    highlighter.setActive(false);
+    QCOMPARE(underlined(memo), QStringList());
+    highlighter.setActive(true);
+    QCOMPARE(underlined(memo), QStringList{"Huas"});
+    checker->ignore(QStringLiteral("Huas"));
+    highlighter.refresh();
+    QCOMPARE(underlined(memo), QStringList());
+    // None of this is an edit of the memo.
+    QCoreApplication::processEvents();
+    QCOMPARE(textChanged.size(), 0);
+    QVERIFY(!memo.document()->isModified());
+}
+
+namespace {
+
+// Opens the memo's context menu over the character at position and returns it.
+QMenu* openContextMenu(MemoEdit& memo, int position)
+{
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(position);
+    const QPoint pos = memo.cursorRect(cursor).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, memo.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(memo.viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QStringList captions(const QMenu& menu, int count)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions().mid(0, count)) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+void TestSpellChecking::contextMenuSuggestions()
+{
+    auto checker = germanChecker();
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    connect(&memo, &MemoEdit::contextMenuAboutToShow, &memo,
+            [&](QMenu* menu, const QPoint& pos) { addSpellingActions(menu, &memo, pos, *checker, {}); });
+    memo.setText(QStringLiteral("Die Hauptdiagonse ist klar."));
+    memo.show();
+
+    QMenu* menu = openContextMenu(memo, 8);
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    const int separator = int(
+        std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->isSeparator(); }) - actions.begin());
+    QVERIFY(separator >= 3 && separator <= 7);
+    QCOMPARE(captions(*menu, separator + 1).mid(separator - 2),
+             (QStringList{"Ignorieren", "Zum Wörterbuch hinzufügen", "-"}));
+    QAction* right = nullptr;
+    for (QAction* action : actions.mid(0, separator - 2)) {
+        if (action->text() == QStringLiteral("Hauptdiagnose")) {
+            right = action;
+        }
+    }
+    QVERIFY2(right, qPrintable(captions(*menu, separator).join('|')));
+    right->trigger();
+    menu->close();
+    QCOMPARE(memo.text(), QStringLiteral("Die Hauptdiagnose ist klar."));
+    QCOMPARE(underlined(memo), QStringList());
+    memo.undo();
+    QCOMPARE(memo.text(), QStringLiteral("Die Hauptdiagonse ist klar."));
+}
+
+void TestSpellChecking::contextMenuAddToDictionary()
+{
+    auto checker = germanChecker();
+    MemoEdit memo;
+    MemoEdit second;
+    SpellHighlighter highlighter(&memo, *checker);
+    SpellHighlighter secondHighlighter(&second, *checker);
+    connect(checker.get(), &SpellChecker::wordsChanged, &memo, [&] {
+        highlighter.refresh();
+        secondHighlighter.refresh();
+    });
+    connect(&memo, &MemoEdit::contextMenuAboutToShow, &memo,
+            [&](QMenu* menu, const QPoint& pos) { addSpellingActions(menu, &memo, pos, *checker, {}); });
+    memo.setText(QStringLiteral("Klinikum Lumorixhausen"));
+    second.setText(QStringLiteral("Lumorixhausen und Huas"));
+    memo.show();
+
+    QMenu* menu = openContextMenu(memo, 12);
+    QVERIFY(menu);
+    QAction* add = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Zum Wörterbuch hinzufügen")) {
+            add = action;
+        }
+    }
+    QVERIFY(add);
+    add->trigger();
+    menu->close();
+    QCOMPARE(underlined(memo), QStringList());
+    QCOMPARE(underlined(second), QStringList{"Huas"});
+    QVERIFY(germanChecker()->isCorrect(QStringLiteral("Lumorixhausen")));
+}
+
+void TestSpellChecking::contextMenuOverKnownWord()
+{
+    auto checker = germanChecker();
+    MemoEdit memo;
+    connect(&memo, &MemoEdit::contextMenuAboutToShow, &memo,
+            [&](QMenu* menu, const QPoint& pos) { addSpellingActions(menu, &memo, pos, *checker, {}); });
+    memo.setText(QStringLiteral("Das Haus"));
+    memo.show();
+    const std::unique_ptr<QMenu> standardMenu(memo.createStandardContextMenu());
+    const int standard = standardMenu->actions().size();
+    QMenu* menu = openContextMenu(memo, 5);
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), standard);
+    menu->close();
+}
+
+QTEST_MAIN(TestSpellChecking)
+#include "tst_spellchecking.moc"

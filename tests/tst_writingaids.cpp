@@ -1,0 +1,348 @@
+#include "InquiryTestSupport.h"
+#include "ScriptedPrompts.h"
+
+#include "app/WritingAids.h"
+#include "app/uFrmLumora.h"
+#include "check/CompletenessCheck.h"
+#include "check/MissingInputMarks.h"
+#include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
+#include "form/MultiRowTabBar.h"
+#include "spell/DictionaryLocation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
+
+namespace {
+
+int underlineCount(const MemoEdit* memo)
+{
+    int count = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        count += int(block.layout()->formats().size());
+    }
+    return count;
+}
+
+QAction* menuItem(TfrmLumora& window, const char* name)
+{
+    return window.findChild<QAction*>(QLatin1String(name));
+}
+
+// Applies "name=text" to an Edit or Memo, "name=Ja"/"name=Nein" to a check box or radio button.
+void apply(AnfrageNotebook& notebook, const QStringList& edits)
+{
+    for (const QString& edit : edits) {
+        const QString name = edit.section('=', 0, 0);
+        const QString value = edit.section('=', 1);
+        QWidget* field = notebook.field(name);
+        QVERIFY2(field, qPrintable(name));
+        const FieldKind kind = *fieldKindOf(field);
+        if (kind == FieldKind::CheckBox || kind == FieldKind::RadioButton) {
+            setFieldChecked(field, value == QStringLiteral("Ja"));
+        } else {
+            setFieldText(field, value);
+        }
+    }
+}
+
+// The message's entries without its heading, sorted: the tooltips of all marks together must hold exactly these.
+QStringList sortedBody(const QString& message)
+{
+    QStringList lines = QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split('\n');
+    lines = lines.mid(2);
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class TestWritingAids : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void menu();
+    void marksFollowTheCheck_data();
+    void marksFollowTheCheck();
+    void marksFollowTypingNewAndOpen();
+    void tabToolTip();
+    void switchingOffIsRemembered();
+    void openingAndHighlightingLeaveTheInquiryUnchanged();
+    void dictionaryLookup();
+    void dictionaryNowhere();
+};
+
+void TestWritingAids::init()
+{
+    QSettings().clear();
+}
+
+void TestWritingAids::menu()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Extras"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Info"));
+    QStringList items;
+    for (QAction* action : menus[1]->menu()->actions()) {
+        items << action->text();
+        QVERIFY(action->isCheckable());
+        QVERIFY(action->isChecked());
+    }
+    QCOMPARE(items, (QStringList{"&Rechtschreibung prüfen", "&Fehlende Angaben markieren"}));
+}
+
+void TestWritingAids::marksFollowTheCheck_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QList<int>>("sheets");
+    QTest::addColumn<QStringList>("fields");
+
+    const QStringList stamm = {"edStammInstitution", "edStammVorname", "edStammNachname", "edStammStrasse",
+                               "edStammPLZ",         "edStammOrt",     "edStammTelefon",  "edStammEMail"};
+    const QStringList categories = {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundAbrechnung",
+                                    "rbHintergrundGruppierung", "rbHintergrundKategorieSonstiges"};
+    const QStringList reasons = {"cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
+                                 "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt",
+                                 "cbHintergrundSonstigesSachverhalt"};
+    const QStringList relevanz = {"edRelevanzAnzahlDiesesJahr", "edRelevanzAnzahlVorherigesJahr",
+                                  "edRelevanzAnzahlKliniken", "memRelevanzPexalSystem"};
+    const QString complete = QStringLiteral("check/complete.xml");
+
+    QTest::newRow("new inquiry") << QString() << QStringList() << QList<int>{1, 2, 3, 4, 5, 6}
+                                 << stamm +
+                                        QStringList{"memProblembeschreibung", "memLoesungsansatz",
+                                                    "memAltLoesungsansatz"} +
+                                        categories + reasons + QStringList{"cbHintergrundKeinStreitfall"} + relevanz;
+    QTest::newRow("complete") << complete << QStringList() << QList<int>() << QStringList();
+    QTest::newRow("only PLZ empty") << complete << QStringList{"edStammPLZ="} << QList<int>{1}
+                                    << QStringList{"edStammPLZ"};
+    QTest::newRow("one letter is missing, one digit is not")
+        << complete << QStringList{"edStammOrt=A", "edRelevanzAnzahlDiesesJahr=5"} << QList<int>{1}
+        << QStringList{"edStammOrt"};
+    QTest::newRow("a blank memo") << complete << QStringList{"memLoesungsansatz= "} << QList<int>{3}
+                                  << QStringList{"memLoesungsansatz"};
+    QTest::newRow("documents without the assurance")
+        << QStringLiteral("check/plz-empty-documents-named.xml") << QStringList() << QList<int>{1, 7}
+        << QStringList{"edStammPLZ", "cbDokumenteAnonymisiert"};
+    QTest::newRow("category Sonstiges without text")
+        << complete << QStringList{"rbHintergrundKategorieSonstiges=Ja", "memHintergrundSonstigesKategorie= \r\n"}
+        << QList<int>{5} << QStringList{"memHintergrundSonstigesKategorie"};
+    QTest::newRow("a dispute silences the assurance")
+        << complete << QStringList{"cbHintergrundKeinStreitfall=Nein", "cbHintergrundStrittigerSachverhalt=Ja"}
+        << QList<int>() << QStringList();
+    QTest::newRow("assurance missing, count empty")
+        << complete << QStringList{"cbHintergrundKeinStreitfall=Nein", "edRelevanzAnzahlKliniken="} << QList<int>{5, 6}
+        << QStringList{"cbHintergrundKeinStreitfall", "edRelevanzAnzahlKliniken"};
+}
+
+void TestWritingAids::marksFollowTheCheck()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, edits);
+    QFETCH(QList<int>, sheets);
+    QFETCH(QStringList, fields);
+
+    ScriptedPrompts prompts;
+    const QStringList arguments =
+        fixture.isEmpty() ? QStringList{"lumora"} : QStringList{"lumora", fixturePath(fixture)};
+    TfrmLumora window(prompts, arguments);
+    apply(*window.pcAnfrage(), edits);
+    QCoreApplication::processEvents();
+
+    MissingInputMarks& marks = window.writingAids()->marks();
+    QCOMPARE(marks.markedSheets(), sheets);
+    QCOMPARE(marks.outlinedFields(), fields);
+
+    // The marks' tooltips say, between them, exactly what the completeness message says.
+    const QString message = CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists());
+    QStringList fromTips;
+    for (int sheet : sheets) {
+        const QString tip = window.pcAnfrage()->tabBar()->tabToolTip(sheet);
+        QVERIFY(tip.startsWith(QStringLiteral("Folgende")));
+        fromTips += tip.split('\n').mid(2);
+    }
+    fromTips.sort();
+    QCOMPARE(fromTips, message.isEmpty() ? QStringList() : sortedBody(message));
+}
+
+void TestWritingAids::marksFollowTypingNewAndOpen()
+{
+    ScriptedPrompts prompts;
+    prompts.confirmAnswers = {true};
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("check/complete.xml"))});
+    MissingInputMarks& marks = window.writingAids()->marks();
+    QCoreApplication::processEvents();
+    QCOMPARE(marks.markedSheets(), QList<int>());
+
+    QLineEdit* plz = window.pcAnfrage()->edit(u"edStammPLZ");
+    plz->selectAll();
+    QTest::keyClick(plz, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QCOMPARE(marks.markedSheets(), QList<int>{1});
+    QCOMPARE(marks.outlinedFields(), QStringList{"edStammPLZ"});
+    QTest::keyClicks(plz, QStringLiteral("12345"));
+    QCoreApplication::processEvents();
+    QCOMPARE(marks.markedSheets(), QList<int>());
+
+    window.Neu1Click();
+    QCoreApplication::processEvents();
+    QCOMPARE(marks.markedSheets(), (QList<int>{1, 2, 3, 4, 5, 6}));
+
+    prompts.openAnswers = {fixturePath(QStringLiteral("check/plz-empty-documents-named.xml"))};
+    window.ffnen1Click();
+    QCoreApplication::processEvents();
+    QCOMPARE(marks.markedSheets(), (QList<int>{1, 7}));
+}
+
+void TestWritingAids::tabToolTip()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("check/complete.xml"))});
+    window.pcAnfrage()->edit(u"edStammPLZ")->clear();
+    window.show();
+    QCoreApplication::processEvents();
+    MultiRowTabBar* tabs = window.pcAnfrage()->tabBar();
+    QCOMPARE(tabs->tabToolTip(1),
+             QStringLiteral("Folgendes Pflichtfeld ist nicht gefüllt:\n\n- 1. Stammformblatt: PLZ"));
+    QCOMPARE(tabs->tabToolTip(2), QString());
+    QHelpEvent help(QEvent::ToolTip, tabs->tabRect(1).center(), tabs->mapToGlobal(tabs->tabRect(1).center()));
+    QApplication::sendEvent(tabs, &help);
+    QTRY_COMPARE(QToolTip::text(), tabs->tabToolTip(1));
+}
+
+void TestWritingAids::switchingOffIsRemembered()
+{
+    ScriptedPrompts prompts;
+    {
+        TfrmLumora window(prompts, {QStringLiteral("lumora")});
+        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        memo->setText(QStringLiteral("Das Huas"));
+        QCoreApplication::processEvents();
+        QCOMPARE(underlineCount(memo), 1);
+        QVERIFY(!window.writingAids()->marks().markedSheets().isEmpty());
+        const bool modified = window.modified();
+
+        menuItem(window, "Rechtschreibungprfen1")->trigger();
+        menuItem(window, "FehlendeAngabenmarkieren1")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(underlineCount(memo), 0);
+        QCOMPARE(window.writingAids()->marks().markedSheets(), QList<int>());
+        QCOMPARE(window.writingAids()->marks().outlinedFields(), QStringList());
+        QCOMPARE(window.modified(), modified);
+    }
+    {
+        TfrmLumora window(prompts, {QStringLiteral("lumora")});
+        QVERIFY(!menuItem(window, "Rechtschreibungprfen1")->isChecked());
+        QVERIFY(!menuItem(window, "FehlendeAngabenmarkieren1")->isChecked());
+        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        memo->setText(QStringLiteral("Das Huas"));
+        QCoreApplication::processEvents();
+        QCOMPARE(underlineCount(memo), 0);
+        QCOMPARE(window.writingAids()->marks().markedSheets(), QList<int>());
+
+        menuItem(window, "Rechtschreibungprfen1")->trigger();
+        menuItem(window, "FehlendeAngabenmarkieren1")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(underlineCount(memo), 1);
+        QVERIFY(!window.writingAids()->marks().markedSheets().isEmpty());
+    }
+    QVERIFY(QSettings().value(QStringLiteral("Extras/RechtschreibungPruefen")).toBool());
+}
+
+// Underlines and marks are no edit: an opened file stays unmodified, and what is saved is what was opened.
+void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
+{
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+    MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+    QCoreApplication::processEvents();
+    QCOMPARE(underlineCount(memo), 2);
+    QVERIFY(!window.modified());
+    const QString before = memo->text();
+
+    prompts.saveAnswers = {dir.filePath(QStringLiteral("ein.xml")), dir.filePath(QStringLiteral("aus.xml"))};
+    window.Speichernunter1Click();
+    menuItem(window, "Rechtschreibungprfen1")->trigger();
+    menuItem(window, "FehlendeAngabenmarkieren1")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!window.modified());
+    window.Speichernunter1Click();
+    QCOMPARE(memo->text(), before);
+    menuItem(window, "Rechtschreibungprfen1")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(underlineCount(memo) > 0);
+    QVERIFY(!window.modified());
+
+    QFile on(dir.filePath(QStringLiteral("ein.xml")));
+    QFile off(dir.filePath(QStringLiteral("aus.xml")));
+    QVERIFY(on.open(QIODevice::ReadOnly) && off.open(QIODevice::ReadOnly));
+    QCOMPARE(on.readAll(), off.readAll());
+}
+
+void TestWritingAids::dictionaryLookup()
+{
+    const QByteArray saved = qgetenv("LUMORA_DICTIONARY");
+    qputenv("LUMORA_DICTIONARY", "/nirgends/de_AT.dic");
+    QSettings().setValue(QStringLiteral("Rechtschreibung/Woerterbuch"), QStringLiteral("/anderswo/de_CH.aff"));
+    QCOMPARE(dictionaryBasePath(), QStringLiteral("/nirgends/de_AT"));
+    qunsetenv("LUMORA_DICTIONARY");
+    QCOMPARE(dictionaryBasePath(), QStringLiteral("/anderswo/de_CH"));
+    QSettings().remove(QStringLiteral("Rechtschreibung/Woerterbuch"));
+    QCOMPARE(dictionaryBasePath(), QStringLiteral("/usr/share/hunspell/de_DE"));
+    QVERIFY(personalWordListPath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    qputenv("LUMORA_DICTIONARY", saved);
+}
+
+// The program runs as without spell checking, and says nothing about it.
+void TestWritingAids::dictionaryNowhere()
+{
+    const QByteArray saved = qgetenv("LUMORA_DICTIONARY");
+    qputenv("LUMORA_DICTIONARY", "/nirgends/de_DE");
+    ScriptedPrompts prompts;
+    {
+        TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        QCoreApplication::processEvents();
+        QCOMPARE(underlineCount(memo), 0);
+        QVERIFY(menuItem(window, "Rechtschreibungprfen1")->isChecked());
+        QTest::keyClicks(memo, QStringLiteral("Huas "));
+        QCOMPARE(underlineCount(memo), 0);
+        QVERIFY(memo->text().startsWith(QStringLiteral("Huas Wie wird")));
+    }
+    QCOMPARE(prompts.errors, QStringList());
+    qputenv("LUMORA_DICTIONARY", saved);
+}
+
+int main(int argc, char** argv)
+{
+    // Settings and the personal word list of these tests live in a folder of their own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("LUMORA_DICTIONARY", "/usr/share/hunspell/de_DE");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Lumora"));
+    QApplication::setApplicationName(QStringLiteral("tst_writingaids"));
+    TestWritingAids test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_writingaids.moc"
