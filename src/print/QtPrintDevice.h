@@ -52,6 +52,7 @@ private:
     };
     void selectFont(const FontSpec& font);
     int advance(char16_t c);
+    void drawText(int x, int y, const QString& text);
 
     QPaintDevice& m_device;
     QPainter* m_painter = nullptr;
