@@ -128,6 +128,16 @@ int QtCanvas::textHeight(const QString& text)
     return text.isEmpty() ? 0 : m_metrics.height();
 }
 
+const QList<quint32>& QtCanvas::blankGlyphs(const QRawFont& font)
+{
+    for (const auto& [known, glyphs] : m_blankGlyphs) {
+        if (known == font)
+            return glyphs;
+    }
+    m_blankGlyphs.emplace_back(font, font.glyphIndexesForString(QStringLiteral(" \u00a0")));
+    return m_blankGlyphs.back().second;
+}
+
 void QtCanvas::drawText(int x, int y, const QString& text)
 {
     // QPainter puts the baseline at the point; the print code gives the top-left corner of the text.
@@ -153,7 +163,7 @@ void QtCanvas::drawText(int x, int y, const QString& text)
     const QPointF origin(baseline.x(), baseline.y() - line.ascent());
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun& run : runs) {
-        const QList<quint32> blanks = run.rawFont().glyphIndexesForString(QStringLiteral(" \u00a0"));
+        const QList<quint32>& blanks = blankGlyphs(run.rawFont());
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         QList<quint32> keptGlyphs;
