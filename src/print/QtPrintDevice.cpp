@@ -80,6 +80,7 @@ void QtCanvas::selectFont(const FontSpec& font)
     m_qfont = toQFont(font);
     m_metrics = QFontMetrics(m_qfont, &m_device);
     m_metricsF = QFontMetricsF(m_qfont, &m_device);
+    m_rawFont = QRawFont::fromFont(QFont(m_qfont, &m_device));
     m_current = nullptr;
     for (const auto& advances : m_advances) {
         if (advances->font == font)
@@ -138,6 +139,42 @@ const QList<quint32>& QtCanvas::blankGlyphs(const QRawFont& font)
     return m_blankGlyphs.back().second;
 }
 
+bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
+{
+    // A text of simple characters that the font has, laid out as the font engine lays it out without kerning: one
+    // glyph per character, each at the sum of the advances before it. Anything else takes Qt's full text layout.
+    if (!m_rawFont.isValid())
+        return false;
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(text);
+    if (glyphs.size() != text.size())
+        return false;
+    const QList<quint32>& blanks = blankGlyphs(m_rawFont);
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    keptGlyphs.reserve(glyphs.size());
+    keptPositions.reserve(glyphs.size());
+    qint64 x = 0; // 1/64 pixel
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (glyphs[i] == 0 || !isSimple(c))
+            return false;
+        if (!blanks.contains(glyphs[i])) {
+            keptGlyphs.append(glyphs[i]);
+            keptPositions.append(QPointF(x / 64.0, 0));
+        }
+        const int known = c < m_current->latin.size() ? m_current->latin[c] : -1;
+        x += known >= 0 ? known : advance(c);
+    }
+    if (keptGlyphs.isEmpty())
+        return true;
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(keptGlyphs);
+    run.setPositions(keptPositions);
+    m_painter->drawGlyphRun(baseline, run);
+    return true;
+}
+
 void QtCanvas::drawText(int x, int y, const QString& text)
 {
     // QPainter puts the baseline at the point; the print code gives the top-left corner of the text.
@@ -150,6 +187,8 @@ void QtCanvas::drawText(int x, int y, const QString& text)
     // gives the space glyph to the tab as well: a PDF would hand out every blank as a tab to whoever copies or
     // searches its text. So the blanks are left out of what is drawn; they are there as the distance between the
     // words, from which readers of the PDF take them.
+    if (drawSimpleText(baseline, text))
+        return;
     QTextLayout layout(text, m_qfont, &m_device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
