@@ -153,6 +153,11 @@ void TestPrintPdf::spacesAreSpaces()
     QVERIFY(!text.contains(u'\t'));
     const QString institution = fieldText(m_form.field(u"edStammInstitution"));
     QVERIFY2(text.contains(institution), qPrintable(text));
+    // The fonts' maps from glyphs back to characters, which copying and searching in any viewer use, give no glyph
+    // the tab (Qt's font engine draws a tab with the space glyph and its subsets take the lowest character).
+    const QByteArray bytes = readAll(file);
+    QVERIFY(bytes.contains("beginbfrange"));
+    QVERIFY(!bytes.contains("<0009>"));
 }
 
 void TestPrintPdf::copies_data()

@@ -2,8 +2,13 @@
 
 #include "form/LumoraError.h"
 
+#include <QGlyphRun>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <QPrinter>
+#include <limits>
 
 namespace {
 
@@ -75,6 +80,7 @@ void QtCanvas::selectFont(const FontSpec& font)
     m_qfont = toQFont(font);
     m_metrics = QFontMetrics(m_qfont, &m_device);
     m_metricsF = QFontMetricsF(m_qfont, &m_device);
+    m_rawFont = QRawFont::fromFont(QFont(m_qfont, &m_device));
     m_current = nullptr;
     for (const auto& advances : m_advances) {
         if (advances->font == font)
@@ -123,12 +129,106 @@ int QtCanvas::textHeight(const QString& text)
     return text.isEmpty() ? 0 : m_metrics.height();
 }
 
+const QList<quint32>& QtCanvas::blankGlyphs(const QRawFont& font)
+{
+    for (const auto& [known, glyphs] : m_blankGlyphs) {
+        if (known == font)
+            return glyphs;
+    }
+    m_blankGlyphs.emplace_back(font, font.glyphIndexesForString(QStringLiteral(" \u00a0")));
+    return m_blankGlyphs.back().second;
+}
+
+bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
+{
+    // A text of simple characters that the font has, laid out as the font engine lays it out without kerning: one
+    // glyph per character, each at the sum of the advances before it. Anything else takes Qt's full text layout.
+    if (!m_rawFont.isValid())
+        return false;
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(text);
+    if (glyphs.size() != text.size())
+        return false;
+    const QList<quint32>& blanks = blankGlyphs(m_rawFont);
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    keptGlyphs.reserve(glyphs.size());
+    keptPositions.reserve(glyphs.size());
+    qint64 x = 0; // 1/64 pixel
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (glyphs[i] == 0 || !isSimple(c))
+            return false;
+        if (!blanks.contains(glyphs[i])) {
+            keptGlyphs.append(glyphs[i]);
+            keptPositions.append(QPointF(x / 64.0, 0));
+        }
+        const int known = c < m_current->latin.size() ? m_current->latin[c] : -1;
+        x += known >= 0 ? known : advance(c);
+    }
+    if (keptGlyphs.isEmpty())
+        return true;
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(keptGlyphs);
+    run.setPositions(keptPositions);
+    m_painter->drawGlyphRun(baseline, run);
+    return true;
+}
+
+void QtCanvas::drawText(int x, int y, const QString& text)
+{
+    // QPainter puts the baseline at the point; the print code gives the top-left corner of the text.
+    const QPoint baseline(x, y + m_metrics.ascent());
+    if (!text.contains(u' ') && !text.contains(QChar::Nbsp)) {
+        m_painter->drawText(baseline, text);
+        return;
+    }
+    // Qt's font subsets map a glyph back to the lowest code point that the font engine gives it, and the engine
+    // gives the space glyph to the tab as well: a PDF would hand out every blank as a tab to whoever copies or
+    // searches its text. So the blanks are left out of what is drawn; they are there as the distance between the
+    // words, from which readers of the PDF take them.
+    if (drawSimpleText(baseline, text))
+        return;
+    QTextLayout layout(text, m_qfont, &m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+        const QList<quint32>& blanks = blankGlyphs(run.rawFont());
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        keptGlyphs.reserve(glyphs.size());
+        keptPositions.reserve(glyphs.size());
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (!blanks.contains(glyphs[i])) {
+                keptGlyphs.append(glyphs[i]);
+                keptPositions.append(positions[i]);
+            }
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        QGlyphRun kept = run;
+        kept.setGlyphIndexes(keptGlyphs);
+        kept.setPositions(keptPositions);
+        m_painter->drawGlyphRun(origin, kept);
+    }
+}
+
 void QtCanvas::textOut(int x, int y, const QString& text)
 {
     if (!m_painter || text.isEmpty())
         return;
-    // QPainter puts the baseline at the point; the print code gives the top-left corner of the text.
-    m_painter->drawText(QPoint(x, y + m_metrics.ascent()), text);
+    drawText(x, y, text);
 }
 
 void QtCanvas::textRect(const QRect& clip, int x, int y, const QString& text)
@@ -137,7 +237,7 @@ void QtCanvas::textRect(const QRect& clip, int x, int y, const QString& text)
         return;
     m_painter->save();
     m_painter->setClipRect(clip);
-    m_painter->drawText(QPoint(x, y + m_metrics.ascent()), text);
+    drawText(x, y, text);
     m_painter->restore();
 }
 

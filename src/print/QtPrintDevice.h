@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include <array>
 #include <memory>
@@ -52,6 +53,10 @@ private:
     };
     void selectFont(const FontSpec& font);
     int advance(char16_t c);
+    void drawText(int x, int y, const QString& text);
+    bool drawSimpleText(QPoint baseline, const QString& text);
+    // The glyphs of the blank and the no-break space in a font of a drawn text, looked up once per font.
+    const QList<quint32>& blankGlyphs(const QRawFont& font);
 
     QPaintDevice& m_device;
     QPainter* m_painter = nullptr;
@@ -59,8 +64,10 @@ private:
     QFont m_qfont;
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF;
+    QRawFont m_rawFont; // the current font as the device's font engine has it
     std::vector<std::unique_ptr<Advances>> m_advances;
     Advances* m_current = nullptr;
+    std::vector<std::pair<QRawFont, QList<quint32>>> m_blankGlyphs;
 };
 
 class QtPrintDevice : public PrintDevice
