@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the inquiry reader. Besides crashes and sanitizer reports it checks one property: what
 // the reader left in the fields, written and read back, gives the same values (a text of XML white space alone
-// comes back empty, as the format says).
+// comes back empty, as the format says). Most inputs change no field; for them the round trip is skipped, since it
+// would only write and read the empty inquiry again. Run it through fuzz/run, which seeds it from the test fixtures.
 
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
@@ -30,7 +31,7 @@ bool isXmlSpace(const QString& text)
     return true;
 }
 
-QStringList values(bool blanksAsEmpty)
+QStringList values()
 {
     QStringList result;
     for (const FieldSpec& entry : fieldSpecs()) {
@@ -38,12 +39,24 @@ QStringList values(bool blanksAsEmpty)
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             result << (fieldChecked(field) ? QStringLiteral("Ja") : QStringLiteral("Nein"));
         } else {
-            const QString text = fieldText(field);
-            result << (blanksAsEmpty && isXmlSpace(text) ? QString() : text);
+            result << fieldText(field);
         }
     }
     return result;
 }
+
+QStringList blanksEmptied(QStringList values)
+{
+    for (QString& value : values) {
+        if (isXmlSpace(value)) {
+            value.clear();
+        }
+    }
+    return values;
+}
+
+// The values of a reset notebook.
+QStringList resetValues;
 
 LoadResult load(const QByteArray& bytes)
 {
@@ -63,6 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qInstallMessageHandler(quiet);
     application = std::make_unique<QApplication>(*argc, *argv);
     notebook = std::make_unique<AnfrageNotebook>();
+    notebook->ResetFields();
+    resetValues = values();
     // Qt's own globals, made while the application starts, are destroyed before ours would be: end first.
     std::atexit([] {
         notebook.reset();
@@ -79,7 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const LumoraError&) {
         // Errors are what much of the input deserves; the fields hold what was applied before.
     }
-    const QStringList expected = values(true);
+    const QStringList read = values();
+    if (read == resetValues) {
+        return 0;
+    }
+    const QStringList expected = blanksEmptied(read);
     const QByteArray written = InquiryXml(*notebook);
     notebook->ResetFields();
     try {
@@ -91,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "written file refused: %s\n", error.what());
         std::abort();
     }
-    if (values(false) != expected) {
+    if (values() != expected) {
         std::fprintf(stderr, "values changed by writing and reading:\n%s\n", written.constData());
         std::abort();
     }

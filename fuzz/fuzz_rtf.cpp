@@ -1,9 +1,7 @@
 // Feeds arbitrary bytes to the RTF reader and lays the resulting document out. Inputs that lack the RTF header
 // get it, so that every input reaches the parser. Besides crashes and sanitizer reports it checks one property:
 // the text that reaches the document is valid UTF-16 without control characters other than the tab.
-// Run it with the seed corpus, the dictionary and the leak suppressions beside it:
-//   export UBSAN_OPTIONS=halt_on_error=1 LSAN_OPTIONS=suppressions=fuzz/lsan.supp
-//   build-fuzz/fuzz/fuzz_rtf -dict=fuzz/rtf.dict -max_total_time=600 fuzz-out/rtf fuzz/corpus/rtf
+// Run it through fuzz/run, which seeds it with the instructions document and fuzz/corpus/rtf.
 #include "help/RtfReader.h"
 
 #include <QByteArray>

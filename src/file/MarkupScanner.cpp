@@ -71,6 +71,18 @@ bool MarkupScanner::scan(QByteArrayView bytes)
     const auto* data = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype units = bytes.size() / m_unitSize;
     for (qsizetype i = 0; i < units && !refused(); ++i) {
+        if (m_unitSize == 1 && m_state == State::Content) {
+            // Most of a file is text: run over it to the next markup, counting its lines only.
+            for (; i < units && data[i] != '<'; ++i) {
+                if (data[i] == '\r' || (data[i] == '\n' && !m_afterCr)) {
+                    ++m_line;
+                }
+                m_afterCr = data[i] == '\r';
+            }
+            if (i == units) {
+                break;
+            }
+        }
         char32_t c = 0;
         if (m_unitSize == 1) {
             c = data[i];

@@ -4,11 +4,17 @@
 #include <QFile>
 #include <QProcess>
 
+#ifdef Q_OS_UNIX
 #include <sys/statvfs.h>
 #include <unistd.h>
+#endif
 
 SmallDisk::SmallDisk()
 {
+#ifndef Q_OS_UNIX
+    m_reason = QStringLiteral("a small disk of its own needs a Unix tmpfs");
+    return;
+#else
     if (geteuid() != 0) {
         m_reason = QStringLiteral("a small disk of its own (a tmpfs) needs root to mount");
         return;
@@ -19,6 +25,7 @@ SmallDisk::SmallDisk()
     if (!m_mounted) {
         m_reason = QStringLiteral("a tmpfs cannot be mounted here (a container without the right to mount?)");
     }
+#endif
 }
 
 SmallDisk::~SmallDisk()
@@ -30,6 +37,10 @@ SmallDisk::~SmallDisk()
 
 bool SmallDisk::leaveFree(qint64 freeBytes)
 {
+#ifndef Q_OS_UNIX
+    Q_UNUSED(freeBytes);
+    return false;
+#else
     struct statvfs disk;
     if (statvfs(QFile::encodeName(m_dir.path()).constData(), &disk) != 0) {
         return false;
@@ -38,6 +49,7 @@ bool SmallDisk::leaveFree(qint64 freeBytes)
     QFile filler(m_dir.filePath(QStringLiteral("filler")));
     return fill >= 0 && filler.open(QIODevice::WriteOnly) && filler.write(QByteArray(fill, 'x')) == fill &&
            filler.flush();
+#endif
 }
 
 QStringList SmallDisk::files() const
