@@ -1,6 +1,7 @@
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 
+#include "app/RecoveryStore.h"
 #include "app/uFrmLumora.h"
 #include "file/InquiryReader.h"
 #include "form/AnfrageNotebook.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -107,8 +109,17 @@ QWidget* pickTextWidget(Run& run, QString& name)
     fields.append({0, run.notebook().richEdit()});
     const auto [sheet, field] = fields.at(run.bounded(int(fields.size())));
     run.notebook().setCurrentIndex(sheet);
-    field->setFocus();
     name = field->objectName();
+    if (run.chance(50)) {
+        // A click into the field puts the cursor there.
+        QWidget* target = keyTarget(field);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
+            target = area->viewport();
+        }
+        const QPoint at(run.bounded(qMax(1, target->width())), run.bounded(qMax(1, target->height())));
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    field->setFocus();
     return field;
 }
 
@@ -405,6 +416,9 @@ void TestWindowSoak::soak()
             }
             if (!window.modified()) {
                 run.clean = now;
+                // Nothing unsaved, nothing to recover: Save, New and Open remove the copy.
+                QVERIFY2(QDir(RecoveryStore::defaultFolder()).entryList({QStringLiteral("*.xml")}).isEmpty(),
+                         qPrintable(run.history.join(QLatin1Char('\n'))));
             }
             run.prompts.errors.clear();
             run.prompts.events.clear();
