@@ -434,6 +434,10 @@ void TestWindowSoak::soak()
         run.prompts.openAnswers = {run.file(9)};
         window.findChild<QAction*>(QStringLiteral("ffnen1"))->trigger();
         QCOMPARE(fieldStates(run.notebook()), saved);
+        if (seconds > 0) {
+            std::printf("soak: seed %u done, %lld steps\n", seed, total);
+            std::fflush(stdout);
+        }
         ++seed;
     } while (seconds > 0 && !deadline.hasExpired());
     // Printed directly: the offscreen platform's warnings may have used up the test log's message budget.
