@@ -221,8 +221,9 @@ void stepResize(Run& run)
     run.window->resize(size);
 }
 
-// The fields as a file written from them reads back: a text of nothing but blanks, tabs and line breaks is written
-// as it stands but read as empty, as the file format has always done.
+// The fields as a file written from them reads back: the text of an Edit or Memo that is nothing but blanks, tabs
+// and line breaks is written as it stands but read as empty, as the file format has always done (a combo box keeps
+// its value in an attribute, which keeps its blanks).
 QStringList readBackStates(const AnfrageNotebook& notebook)
 {
     QStringList states = fieldStates(notebook);
@@ -230,7 +231,8 @@ QStringList readBackStates(const AnfrageNotebook& notebook)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const qsizetype end = line.lastIndexOf(QLatin1Char(' '), line.lastIndexOf(QLatin1Char(' ')) - 1);
         const QString value = line.mid(equals + 1, end - equals - 1);
-        if (!value.isEmpty() && value.trimmed().isEmpty()) {
+        const bool textElement = line.startsWith(QLatin1String("ed")) || line.startsWith(QLatin1String("mem"));
+        if (textElement && !value.isEmpty() && value.trimmed().isEmpty()) {
             line.remove(equals + 1, value.size());
         }
     }
