@@ -1,6 +1,7 @@
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 
+#include "app/RecoveryStore.h"
 #include "app/uFrmLumora.h"
 #include "file/InquiryReader.h"
 #include "form/AnfrageNotebook.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -107,8 +109,17 @@ QWidget* pickTextWidget(Run& run, QString& name)
     fields.append({0, run.notebook().richEdit()});
     const auto [sheet, field] = fields.at(run.bounded(int(fields.size())));
     run.notebook().setCurrentIndex(sheet);
-    field->setFocus();
     name = field->objectName();
+    if (run.chance(50)) {
+        // A click into the field puts the cursor there.
+        QWidget* target = keyTarget(field);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
+            target = area->viewport();
+        }
+        const QPoint at(run.bounded(qMax(1, target->width())), run.bounded(qMax(1, target->height())));
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    field->setFocus();
     return field;
 }
 
@@ -210,8 +221,9 @@ void stepResize(Run& run)
     run.window->resize(size);
 }
 
-// The fields as a file written from them reads back: a text of nothing but blanks, tabs and line breaks is written
-// as it stands but read as empty, as the file format has always done.
+// The fields as a file written from them reads back: the text of an Edit or Memo that is nothing but blanks, tabs
+// and line breaks is written as it stands but read as empty, as the file format has always done (a combo box keeps
+// its value in an attribute, which keeps its blanks).
 QStringList readBackStates(const AnfrageNotebook& notebook)
 {
     QStringList states = fieldStates(notebook);
@@ -219,7 +231,8 @@ QStringList readBackStates(const AnfrageNotebook& notebook)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const qsizetype end = line.lastIndexOf(QLatin1Char(' '), line.lastIndexOf(QLatin1Char(' ')) - 1);
         const QString value = line.mid(equals + 1, end - equals - 1);
-        if (!value.isEmpty() && value.trimmed().isEmpty()) {
+        const bool textElement = line.startsWith(QLatin1String("ed")) || line.startsWith(QLatin1String("mem"));
+        if (textElement && !value.isEmpty() && value.trimmed().isEmpty()) {
             line.remove(equals + 1, value.size());
         }
     }
@@ -405,6 +418,9 @@ void TestWindowSoak::soak()
             }
             if (!window.modified()) {
                 run.clean = now;
+                // Nothing unsaved, nothing to recover: Save, New and Open remove the copy.
+                QVERIFY2(QDir(RecoveryStore::defaultFolder()).entryList({QStringLiteral("*.xml")}).isEmpty(),
+                         qPrintable(run.history.join(QLatin1Char('\n'))));
             }
             run.prompts.errors.clear();
             run.prompts.events.clear();
@@ -420,6 +436,10 @@ void TestWindowSoak::soak()
         run.prompts.openAnswers = {run.file(9)};
         window.findChild<QAction*>(QStringLiteral("ffnen1"))->trigger();
         QCOMPARE(fieldStates(run.notebook()), saved);
+        if (seconds > 0) {
+            std::printf("soak: seed %u done, %lld steps\n", seed, total);
+            std::fflush(stdout);
+        }
         ++seed;
     } while (seconds > 0 && !deadline.hasExpired());
     // Printed directly: the offscreen platform's warnings may have used up the test log's message budget.

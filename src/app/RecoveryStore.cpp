@@ -132,7 +132,7 @@ QList<RecoveryCopy> RecoveryStore::claimOrphans()
             continue; // a running program's own copy, or another program claims it just now
         }
         // The copy may have gone between listing and locking.
-        if (!file.exists()) {
+        if (!QFile::exists(file.filePath())) {
             continue;
         }
         m_claims.insert(id, lock);
