@@ -1,9 +1,9 @@
+#include "PdfText.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <poppler-qt6.h>
 
 // lumora-tool pdf: an inquiry file printed to a PDF file.
 class TestPrintTool : public QObject
@@ -54,11 +54,11 @@ void TestPrintTool::sheets()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("anfrage.pdf"));
     QCOMPARE(run(QStringList{"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out} + options), 0);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out);
-    QVERIFY(pdf);
-    QCOMPARE(pdf->numPages(), int(titles.size()));
-    for (int i = 0; i < pdf->numPages(); ++i) {
-        const QString text = pdf->page(i)->text(QRectF());
+    PdfText pdf;
+    QVERIFY(pdf.load(out));
+    QCOMPARE(pdf.numPages(), int(titles.size()));
+    for (int i = 0; i < pdf.numPages(); ++i) {
+        const QString text = pdf.text(i);
         QVERIFY2(text.contains(titles[i]), qPrintable(text.left(100)));
         QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(titles.size())));
     }

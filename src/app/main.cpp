@@ -1,5 +1,6 @@
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
+#include "fonts/StandInFonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
+    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 
     // The program speaks German; so should Qt's own dialogs where a translation is installed.
     QTranslator qtTranslator;

@@ -1,5 +1,6 @@
 // lumora-tool: looks into inquiry files without the window, with the same library as the window.
 
+#include "fonts/StandInFonts.h"
 #include "form/LumoraError.h"
 #include "tool/ToolCommand.h"
 
@@ -7,6 +8,11 @@
 
 #include <algorithm>
 #include <iterator>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -46,15 +52,30 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     }
 }
 
+// No window is shown, but printing needs the system's fonts. On Windows the offscreen platform knows only
+// the fonts in Qt's own folder; the minimal one, with fonts enabled, reads the system's.
+#ifdef Q_OS_WIN
+constexpr char toolPlatform[] = "minimal:enable_fonts";
+#else
+constexpr char toolPlatform[] = "offscreen";
+#endif
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", toolPlatform);
     }
+#ifdef Q_OS_WIN
+    // The tool writes bytes: JSON and messages end their lines with LF, as on every other system, and a file
+    // redirected from stdout is the same file everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     qInstallMessageHandler(quietQtMessages);
     QApplication app(argc, argv);
+    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {
