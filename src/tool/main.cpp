@@ -52,20 +52,12 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     }
 }
 
-// No window is shown, but printing needs the system's fonts. On Windows the offscreen platform knows only
-// the fonts in Qt's own folder; the minimal one, with fonts enabled, reads the system's.
-#ifdef Q_OS_WIN
-constexpr char toolPlatform[] = "minimal:enable_fonts";
-#else
-constexpr char toolPlatform[] = "offscreen";
-#endif
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", toolPlatform);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 #ifdef Q_OS_WIN
     // The tool writes bytes: JSON and messages end their lines with LF, as on every other system, and a file
@@ -75,6 +67,9 @@ int main(int argc, char* argv[])
 #endif
     qInstallMessageHandler(quietQtMessages);
     QApplication app(argc, argv);
+    // On Windows the offscreen platform reads no system fonts: the printout's fonts are registered here, from
+    // the system's font folder or else the stand-ins beside the tool, so that PDFs are drawn and embed them as
+    // the window's printouts do.
     standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
