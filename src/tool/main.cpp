@@ -10,8 +10,12 @@
 #include <iterator>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -64,6 +68,8 @@ int main(int argc, char* argv[])
     // redirected from stdout is the same file everywhere.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // A console shows those bytes (umlauts in the messages) as UTF-8 only with its code page set so.
+    SetConsoleOutputCP(CP_UTF8);
 #endif
     qInstallMessageHandler(quietQtMessages);
     QApplication app(argc, argv);
