@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 class TestInquiryReader : public QObject
 {
@@ -238,10 +242,16 @@ void TestInquiryReader::filesThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
+    // Qt's description of the failure: on Windows the system's text (Qt gives ENOENT's text for the code that
+    // shares its number, ERROR_FILE_NOT_FOUND).
     QTest::newRow("missing file") << "fehlt.xml"
                                   << "No such file or directory";
+#ifdef Q_OS_WIN
+    QTest::newRow("folder") << "ordner.xml" << qt_error_string(ERROR_ACCESS_DENIED);
+#else
     QTest::newRow("folder") << "ordner.xml"
                             << "file to open is a directory";
+#endif
     QTest::newRow("pipe") << "pipe.xml"
                           << "keine gewöhnliche Datei";
 }
@@ -252,7 +262,13 @@ void TestInquiryReader::filesThatCannotBeRead()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner.xml")));
+#ifdef Q_OS_WIN
+    if (name == QLatin1String("pipe.xml")) {
+        QSKIP("Windows has no named pipes in the file system");
+    }
+#else
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.xml"))).constData(), 0600), 0);
+#endif
 
     const QString path = dir.filePath(name);
     QString outcome;
@@ -260,7 +276,8 @@ void TestInquiryReader::filesThatCannotBeRead()
     QStringList changes;
     load(path, outcome, message, changes);
     QCOMPARE(outcome, QStringLiteral("error"));
-    QCOMPARE(message, QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(path, reason));
+    QCOMPARE(message,
+             QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(QDir::toNativeSeparators(path), reason));
     QCOMPARE(changes, QStringList());
 }
 

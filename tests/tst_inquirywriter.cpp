@@ -9,9 +9,15 @@
 #include "form/LumoraError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 class TestInquiryWriter : public QObject
 {
@@ -29,6 +35,7 @@ private slots:
     void failedCommitLeavesNoTemporaryFile();
     void saveOntoFullDiskKeepsEarlierFile_data();
     void saveOntoFullDiskKeepsEarlierFile();
+    void saveOverFileOpenElsewhere();
 
 private:
     static QByteArray readFile(const QString& path);
@@ -156,9 +163,8 @@ void TestInquiryWriter::saveIntoMissingFolderFails()
         SaveInquiryFile(notebook, path);
         QFAIL("no error");
     } catch (const LumoraError& error) {
-        QCOMPARE(error.message(),
-                 QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nNo such file or directory")
-                     .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(error.message(), QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n%2")
+                                      .arg(QDir::toNativeSeparators(path), missingFolderReason()));
     }
     QVERIFY(!QFile::exists(path));
 }
@@ -266,6 +272,44 @@ void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
     }
     QCOMPARE(readFile(path), before);
     QCOMPARE(disk.files(), filesBefore);
+}
+
+void TestInquiryWriter::saveOverFileOpenElsewhere()
+{
+    // A file name with umlauts and blanks, held open by another program that shares it for reading only, as
+    // word processors hold what they show. Windows refuses to replace such a file: the save fails with the
+    // file's name and the earlier file stays as it was, with nothing left beside it. Elsewhere it is replaced.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Anfrage Müller-Lüdenscheidt.xml"));
+    AnfrageNotebook earlier;
+    earlier.ResetFields();
+    SaveInquiryFile(earlier, path);
+    const QByteArray before = readFile(path);
+    AnfrageNotebook filled;
+    fillFullInquiry(filled);
+
+#ifdef Q_OS_WIN
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                                    GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const auto release = qScopeGuard([held] { CloseHandle(held); });
+    try {
+        SaveInquiryFile(filled, path);
+        QFAIL("no error");
+    } catch (const LumoraError& error) {
+        const QString head =
+            QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n").arg(QDir::toNativeSeparators(path));
+        QVERIFY2(error.message().startsWith(head) && error.message().size() > head.size(), qPrintable(error.message()));
+    }
+    QCOMPARE(readFile(path), before);
+#else
+    QFile held(path);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    SaveInquiryFile(filled, path);
+    QCOMPARE(readFile(path), readFixture(QStringLiteral("inquiry/full.xml")));
+    QCOMPARE(held.readAll(), before);
+#endif
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 QTEST_MAIN(TestInquiryWriter)

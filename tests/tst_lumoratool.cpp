@@ -134,7 +134,8 @@ void TestLumoraTool::jsonAfterForeignFileOrError_data()
                                      << "";
     const QString missing = QDir::temp().filePath("lumora-fehlt/anfrage.xml");
     QTest::newRow("missing file") << missing << 2
-                                  << "Die Datei " + missing + " kann nicht gelesen werden:\nNo such file or directory\n"
+                                  << "Die Datei " + QDir::toNativeSeparators(missing) +
+                                         " kann nicht gelesen werden:\nNo such file or directory\n"
                                   << "";
     // A file name that holds control characters must not steer the terminal.
     const QString steering = QDir::temp().filePath(QStringLiteral("lumora-fehlt/\x1b[2J\ranfrage\u009b.xml"));
@@ -200,7 +201,8 @@ void TestLumoraTool::normalizeIntoMissingFolder()
     const QString out = dir.filePath("fehlt/anfrage.xml");
     const Result result = run({"normalize", fixturePath("inquiry/full.xml"), out});
     QCOMPARE(result.status, 2);
-    QCOMPARE(result.err, "Die Datei " + out + " kann nicht gespeichert werden:\nNo such file or directory\n");
+    QCOMPARE(result.err, "Die Datei " + QDir::toNativeSeparators(out) + " kann nicht gespeichert werden:\n" +
+                             missingFolderReason() + "\n");
 }
 
 void TestLumoraTool::wrongUsage_data()

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "ScriptedPrompts.h"
 
 #include "app/uFrmLumora.h"
@@ -10,8 +11,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <poppler-qt6.h>
 
 // The print and preview commands of the main window, printing to a PDF file that the scripted print dialog
 // chooses.
@@ -62,11 +61,11 @@ void TestPrintCommand::trigger(TfrmLumora& window, const char* action)
 QStringList TestPrintCommand::titles(const QString& file)
 {
     QStringList result;
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
-    if (!pdf)
+    PdfText pdf;
+    if (!pdf.load(file))
         return {QStringLiteral("(no PDF)")};
-    for (int i = 0; i < pdf->numPages(); ++i) {
-        const QString text = pdf->page(i)->text(QRectF());
+    for (int i = 0; i < pdf.numPages(); ++i) {
+        const QString text = pdf.text(i);
         const QStringList lines = text.split(u'\n');
         for (const QString& line : lines) {
             if (line.size() > 2 && line.at(0).isDigit() && line.at(1) == u'.')

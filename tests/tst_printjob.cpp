@@ -1,3 +1,5 @@
+#include "PdfText.h"
+
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/LumoraError.h"
@@ -10,8 +12,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <poppler-qt6.h>
 
 namespace {
 
@@ -267,7 +267,9 @@ void TestPrintJob::range()
 void TestPrintJob::arialIsLiberationSans()
 {
     ensurePrintFonts();
-    QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+    // Arial itself where the system has it (Windows), else the font with its metrics.
+    const QString family = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    QVERIFY2(family == QLatin1String("Liberation Sans") || family == QLatin1String("Arial"), qPrintable(family));
 }
 
 void TestPrintJob::textWidthsOfTheFontEngine()
@@ -325,9 +327,9 @@ void TestPrintJob::pdfOfFilledInquiry()
     const int printableWidth = fromDevice(metrics.physicalWidth, 600) - 2 * fromDevice(100, 600);
     const double expectedRight = 12 + (printableWidth - 100) * 72 / 254.0;
 
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
-    QVERIFY(pdf);
-    QCOMPARE(pdf->numPages(), pages);
+    PdfText pdf;
+    QVERIFY(pdf.load(file));
+    QCOMPARE(pdf.numPages(), pages);
     // Sheet 1, sheet 2 over three pages, then one page each for sheets 3 to 7.
     QCOMPARE(pages, 9);
 
@@ -341,29 +343,28 @@ void TestPrintJob::pdfOfFilledInquiry()
                              "6. Relevanz",
                              "7. Dokumente"};
     for (int i = 0; i < pages; ++i) {
-        const std::unique_ptr<Poppler::Page> page = pdf->page(i);
-        QVERIFY(std::abs(page->pageSizeF().width() - 595.3) < 1);
-        QVERIFY(std::abs(page->pageSizeF().height() - 841.9) < 1);
-        const QString text = page->text(QRectF());
+        QVERIFY(std::abs(pdf.pageSize(i).width() - 595.3) < 1);
+        QVERIFY(std::abs(pdf.pageSize(i).height() - 841.9) < 1);
+        const QString text = pdf.text(i);
         QVERIFY2(text.contains(titles[i]), qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("gedruckt am: ")));
         QVERIFY(text.contains(QStringLiteral("Anfrage von Eva Muster; Klinikum Nord")));
 
         // The page text ends 10 mm inside the printable width, which is counted from the printable area's left
         // edge, 100 pixels (12 pt) in from the paper's.
-        const QList<QRectF> found = page->search(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages));
+        const QList<QRectF> found = pdf.search(i, QStringLiteral("Seite %1 von %2").arg(i + 1).arg(pages));
         QCOMPARE(found.size(), 1);
         QVERIFY2(
             std::abs(found.first().right() - expectedRight) < 0.5,
             qPrintable(QStringLiteral("right edge %1, expected %2").arg(found.first().right()).arg(expectedRight)));
     }
-    QVERIFY(pdf->page(1)->text(QRectF()).contains(QStringLiteral("Absatz 1:")));
-    QVERIFY(pdf->page(3)->text(QRectF()).contains(QStringLiteral("Absatz 60:")));
+    QVERIFY(pdf.text(1).contains(QStringLiteral("Absatz 1:")));
+    QVERIFY(pdf.text(3).contains(QStringLiteral("Absatz 60:")));
 
-    bool liberation = false;
-    for (const Poppler::FontInfo& font : pdf->fonts())
-        liberation = liberation || font.name().contains(QStringLiteral("LiberationSans"));
-    QVERIFY(liberation);
+    // Arial where the system has it, its metric twin elsewhere.
+    const QString fonts = pdf.fontNames().join(u' ');
+    QVERIFY2(fonts.contains(QStringLiteral("LiberationSans")) || fonts.contains(QStringLiteral("Arial")),
+             qPrintable(fonts));
 }
 
 void TestPrintJob::pdfCannotBeWritten()

@@ -1,10 +1,14 @@
+#include "PdfText.h"
+
+#ifdef LUMORA_HAVE_POPPLER
+#include <poppler-qt6.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <poppler-qt6.h>
 
 // lumora-tool pdf: an inquiry file printed to a PDF file.
 class TestPrintTool : public QObject
@@ -60,11 +64,11 @@ void TestPrintTool::sheets()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("anfrage.pdf"));
     QCOMPARE(run(QStringList{"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out} + options), 0);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out);
-    QVERIFY(pdf);
-    QCOMPARE(pdf->numPages(), int(titles.size()));
-    for (int i = 0; i < pdf->numPages(); ++i) {
-        const QString text = pdf->page(i)->text(QRectF());
+    PdfText pdf;
+    QVERIFY(pdf.load(out));
+    QCOMPARE(pdf.numPages(), int(titles.size()));
+    for (int i = 0; i < pdf.numPages(); ++i) {
+        const QString text = pdf.text(i);
         QVERIFY2(text.contains(titles[i]), qPrintable(text.left(100)));
         QVERIFY(text.contains(QStringLiteral("Seite %1 von %2").arg(i + 1).arg(titles.size())));
     }
@@ -147,6 +151,9 @@ void TestPrintTool::nothingToPrint()
 
 void TestPrintTool::pdfA()
 {
+#ifndef LUMORA_HAVE_POPPLER
+    QSKIP("the PDF/A metadata is read with Poppler, which this build lacks");
+#else
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("archiv.pdf"));
     QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out, "--pdfa"}), 0);
@@ -156,6 +163,7 @@ void TestPrintTool::pdfA()
     QVERIFY(pdf->metadata().contains(QStringLiteral("pdfaid:conformance=\"B\"")));
     QCOMPARE(pdf->info(QStringLiteral("Creator")), QStringLiteral("Lumora"));
     QVERIFY(pdf->info(QStringLiteral("Title")).startsWith(QStringLiteral("Anfrage von ")));
+#endif
 }
 
 void TestPrintTool::fullDiskKeepsEarlierPdf()

@@ -23,7 +23,8 @@ QStringList layoutFaults(QWidget* sheet)
     QList<QWidget*> widgets;
     for (QObject* child : sheet->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget->isVisibleTo(sheet)) {
+        // An overlay that only paints (the marks of missing input) lies over the others by design.
+        if (widget && widget->isVisibleTo(sheet) && !widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
             widgets.append(widget);
         }
     }

@@ -1,6 +1,7 @@
 #include "app/WritingAids.h"
 
 #include "check/MissingInputMarks.h"
+#include "core/Settings.h"
 #include "form/AnfrageNotebook.h"
 #include "form/MemoEdit.h"
 #include "spell/DictionaryLocation.h"
@@ -9,7 +10,6 @@
 #include "spell/SpellHighlighter.h"
 
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 
@@ -36,7 +36,7 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
     : QObject(parent), m_checker(sharedChecker()), m_marks(new MissingInputMarks(notebook, lists, this)),
       m_reportError(std::move(reportError))
 {
-    const QSettings settings;
+    const QSettings settings = lumoraSettings();
     m_spellChecking = settings.value(spellKey, true).toBool();
     m_marking = settings.value(markKey, true).toBool();
     m_marks->setActive(m_marking);
@@ -91,7 +91,7 @@ void WritingAids::setSpellChecking(bool on)
         return;
     }
     m_spellChecking = on;
-    QSettings().setValue(spellKey, on);
+    lumoraSettings().setValue(spellKey, on);
     if (m_spellAction) {
         m_spellAction->setChecked(on);
     }
@@ -106,7 +106,7 @@ void WritingAids::setMarking(bool on)
         return;
     }
     m_marking = on;
-    QSettings().setValue(markKey, on);
+    lumoraSettings().setValue(markKey, on);
     if (m_markAction) {
         m_markAction->setChecked(on);
     }

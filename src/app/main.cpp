@@ -1,6 +1,7 @@
 #include "app/GermanLocale.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
+#include "fonts/StandInFonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -10,9 +11,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Lumora"));
     QApplication::setApplicationName(QStringLiteral("Lumora"));
     useGermanWithoutSystemLocale();
+    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 
     // The program speaks German; so should Qt's own dialogs where a translation is installed.
     QTranslator qtTranslator;

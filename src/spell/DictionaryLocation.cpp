@@ -1,8 +1,9 @@
 #include "spell/DictionaryLocation.h"
 
+#include "core/Settings.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -29,7 +30,7 @@ QString dictionaryBasePath()
     if (!fromEnvironment.isEmpty()) {
         return withoutExtension(fromEnvironment);
     }
-    const QString fromSetting = QSettings().value(QStringLiteral("Rechtschreibung/Woerterbuch")).toString();
+    const QString fromSetting = lumoraSettings().value(QStringLiteral("Rechtschreibung/Woerterbuch")).toString();
     if (!fromSetting.isEmpty()) {
         return withoutExtension(fromSetting);
     }

@@ -1,6 +1,7 @@
 // lumora-tool: looks into inquiry files without the window, with the same library as the window.
 
 #include "app/GermanLocale.h"
+#include "fonts/StandInFonts.h"
 #include "form/LumoraError.h"
 #include "tool/ToolCommand.h"
 
@@ -8,6 +9,15 @@
 
 #include <algorithm>
 #include <iterator>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -55,10 +65,22 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#ifdef Q_OS_WIN
+    // The tool writes bytes: JSON and messages end their lines with LF, as on every other system, and a file
+    // redirected from stdout is the same file everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // A console shows those bytes (umlauts in the messages) as UTF-8 only with its code page set so.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     qInstallMessageHandler(quietQtMessages);
     QApplication app(argc, argv);
     // A printout dates itself as the window's would.
     useGermanWithoutSystemLocale();
+    // On Windows the offscreen platform reads no system fonts: the printout's fonts are registered here, from
+    // the system's font folder or else the stand-ins beside the tool, so that PDFs are drawn and embed them as
+    // the window's printouts do.
+    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {

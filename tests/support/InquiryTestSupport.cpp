@@ -4,6 +4,10 @@
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 struct FieldState
@@ -109,4 +113,13 @@ QStringList fieldStates(const AnfrageNotebook& notebook)
                      .arg(s.name, s.value, s.enabled ? QStringLiteral("enabled") : QStringLiteral("disabled"), s.color);
     }
     return lines;
+}
+
+QString missingFolderReason()
+{
+#ifdef Q_OS_WIN
+    return qt_error_string(ERROR_PATH_NOT_FOUND);
+#else
+    return QStringLiteral("No such file or directory");
+#endif
 }

@@ -20,6 +20,10 @@ QStringList changedFields(const AnfrageNotebook& notebook);
 // Every field with its value, enabled state and memo background, for comparing two notebooks.
 QStringList fieldStates(const AnfrageNotebook& notebook);
 
+// Qt's description of the failure to create a file in a folder that does not exist: errno's text, or on Windows
+// the system's text for its own error code.
+QString missingFolderReason();
+
 #ifdef LUMORA_FIXTURES
 #include <QFile>
 
