@@ -127,8 +127,8 @@ void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list,
             continue;
         }
         if (!memoLongerThan(field, threshold) && characterCount(fieldText(field)) <= threshold) {
-            const FieldSpec* spec = fieldSpec(field->objectName());
-            missing.append({spec ? spec->sheet : 0, {entry.mid(equals + 1)}, {field->objectName()}});
+            const FieldSpec* row = fieldSpec(field->objectName());
+            missing.append({row ? row->sheet : 0, {entry.mid(equals + 1)}, {field->objectName()}});
         }
     }
 }
