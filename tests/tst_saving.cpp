@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +265,12 @@ void TestSaving::attributesAreKept()
         if (throughTool) {
             QStringList runAs;
             if (!saver.isEmpty()) {
+                // The other user must reach the tool: a checkout inside a private folder (mktemp -d) hides it.
+                for (QDir folder = QFileInfo(QStringLiteral(LUMORA_TOOL)).dir(); !folder.isRoot(); folder.cdUp()) {
+                    if (!(QFileInfo(folder.path()).permissions() & QFileDevice::ExeOther)) {
+                        QSKIP(qPrintable(QStringLiteral("%1 is closed to other users").arg(folder.path())));
+                    }
+                }
                 const struct passwd* saverEntry = getpwnam(qPrintable(saver));
                 runAs = QStringList{QStringLiteral("--reuid=%1").arg(saverEntry->pw_uid),
                                     QStringLiteral("--regid=%1").arg(saverEntry->pw_gid),
