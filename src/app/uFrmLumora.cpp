@@ -1,5 +1,6 @@
 #include "app/uFrmLumora.h"
 
+#include "app/PrintDialogRange.h"
 #include "app/Prompts.h"
 #include "app/RecoveryAutosave.h"
 #include "app/RecoveryOffer.h"
@@ -344,12 +345,13 @@ void TfrmLumora::Drucken1Click()
 void TfrmLumora::Druckvorschau1Click()
 {
     CheckRequiredFields();
-    if (const QString message = checkSomethingToPrint(printer(), *m_pcAnfrage, SheetRange{1, 7}); !message.isEmpty()) {
+    if (const QString message = checkSomethingToPrint(printer(), *m_pcAnfrage, lumora::SheetRange{1, 7});
+        !message.isEmpty()) {
         m_prompts.error(message);
         return;
     }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        guarded([this, &target] { printOnPrinter(target, *m_pcAnfrage, SheetRange{1, 7}); });
+        guarded([this, &target] { printOnPrinter(target, *m_pcAnfrage, lumora::SheetRange{1, 7}); });
     });
 }
 

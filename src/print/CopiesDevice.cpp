@@ -1,5 +1,8 @@
 #include "print/CopiesDevice.h"
 
+using lumora::Canvas;
+using lumora::FontDef;
+
 CopiesDevice::CopiesDevice(PrintDevice& target, int copies, bool collate)
     : m_target(target), m_copies(std::max(copies, 1)), m_collate(collate)
 {
@@ -19,7 +22,7 @@ void CopiesDevice::newPage()
 
 void CopiesDevice::keep(Drawing drawing)
 {
-    const FontSpec font = m_target.canvas().font();
+    const FontDef font = m_target.canvas().font();
     m_pages.last().append([font, drawing = std::move(drawing)](Canvas& canvas) {
         canvas.setFont(font);
         drawing(canvas);
@@ -63,7 +66,7 @@ void CopiesDevice::endDoc()
                 order.append(&page);
         }
     }
-    const FontSpec font = m_target.canvas().font();
+    const FontDef font = m_target.canvas().font();
     m_target.beginDoc(m_title);
     try {
         for (qsizetype i = 0; i < order.size(); ++i) {

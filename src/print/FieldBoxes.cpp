@@ -2,14 +2,19 @@
 
 #include "print/PrintContext.h"
 
+using lumora::Canvas;
+using lumora::FieldFontSize;
+using lumora::LineGap;
+using lumora::LineHeightReference;
+using lumora::PrintFontName;
+using lumora::Rect;
+
 namespace {
 
-const QString Reference = QStringLiteral("(");
 const QString Mark = QStringLiteral("*");
 constexpr int MarkOffsetX = 30;
 constexpr int MarkRaise = 15;
 constexpr int LineIndent = 10;
-constexpr int LineGap = 5;
 constexpr int FrameOverhang = 10;
 constexpr int CrossInset = 4;
 
@@ -32,7 +37,7 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     Canvas& canvas = context.canvas();
 
     // The least box is one text line high.
-    Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(Reference))};
+    Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(LineHeightReference))};
     // Measuring may stop as soon as the box is known not to fit on the rest of the page.
     int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.BottomLimit - context.CurY);
     if (context.CurY + height <= context.BottomLimit) {
@@ -56,10 +61,10 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     const qsizetype count = MaxLines > 0 ? std::min<qsizetype>(MaxLines, lines.size()) : lines.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines[i];
-        context.SetPrintFont(QStringLiteral("Arial"), 10, false);
+        context.SetPrintFont(PrintFontName, FieldFontSize, false);
         int lineHeight = context.FromDeviceY(canvas.textHeight(line));
         if (lineHeight == 0)
-            lineHeight = context.FromDeviceY(canvas.textHeight(Reference));
+            lineHeight = context.FromDeviceY(canvas.textHeight(LineHeightReference));
         lineHeight += LineGap;
         if (!context.Fits(lineHeight)) {
             // The box began so low that not even its first line fits above the footer: it begins on the next page.
@@ -113,7 +118,7 @@ int PrintMemoField(TPrintContext& context, const QString& text, int x, int width
 int MeasureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
 {
     Canvas& canvas = context.canvas();
-    const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(Reference))};
+    const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(LineHeightReference))};
     return context.DrawHelper.MeasureTextBlock(canvas, rect, shownText(text + QStringLiteral("\r\n"), Mandatory), 0);
 }
 
@@ -128,11 +133,8 @@ void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int he
     context.PlaceOnPage();
     if (!context.Printing)
         return;
-    const int x1 = context.ToDeviceX(left);
-    const int x2 = context.ToDeviceX(left + width);
-    const int y1 = context.ToDeviceY(top);
-    const int y2 = context.ToDeviceY(top + height);
-    context.canvas().polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    // The job set the helper up at the printer's resolution, so its frame is the one every text box gets.
+    context.DrawHelper.DrawFrame(context.canvas(), left, top, width, height);
     if (Marked)
         context.PrintText(left - MarkOffsetX, top + height / 2, Mark);
 }

@@ -5,6 +5,10 @@
 
 #include <QPrinter>
 
+using lumora::Clock;
+using lumora::PageMetrics;
+using lumora::SheetRange;
+
 void setUpPdfPrinter(QPrinter& printer, const QString& fileName)
 {
     const PdfOptions options = a4PdfOptions();

@@ -1,6 +1,7 @@
 #include "print/QtPrintDevice.h"
 
 #include "form/LumoraError.h"
+#include "print/PrintStyle.h"
 
 #include <QGlyphRun>
 #include <QPen>
@@ -10,9 +11,13 @@
 #include <QPrinter>
 #include <limits>
 
+using lumora::Canvas;
+using lumora::FontDef;
+using lumora::PageMetrics;
+
 namespace {
 
-QFont toQFont(const FontSpec& entry)
+QFont toQFont(const FontDef& entry)
 {
     ensurePrintFonts();
     QFont font(entry.name);
@@ -35,7 +40,7 @@ bool isSimple(char16_t c)
 void ensurePrintFonts()
 {
     static const bool once = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(lumora::PrintFontName, lumora::PrintFontStandIn);
         return true;
     }();
     Q_UNUSED(once);
@@ -43,7 +48,7 @@ void ensurePrintFonts()
 
 QtCanvas::QtCanvas(QPaintDevice& device) : m_device(device), m_metrics(QFont(), &device), m_metricsF(QFont(), &device)
 {
-    selectFont(FontSpec{QStringLiteral("Arial"), 10, false});
+    selectFont(FontDef{lumora::PrintFontName, lumora::FieldFontSize, false});
 }
 
 void QtCanvas::attach(QPainter* painter)
@@ -68,13 +73,13 @@ void QtCanvas::resetMetrics()
     selectFont(m_font);
 }
 
-void QtCanvas::setFont(const FontSpec& font)
+void QtCanvas::setFont(const FontDef& font)
 {
     if (font != m_font)
         selectFont(font);
 }
 
-void QtCanvas::selectFont(const FontSpec& font)
+void QtCanvas::selectFont(const FontDef& font)
 {
     m_font = font;
     m_qfont = toQFont(font);

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+using lumora::Canvas;
+using lumora::LineGap;
+using lumora::LineHeightReference;
+using lumora::Rect;
 
-const QString LineGapReference = QStringLiteral("(");
-constexpr int LineGap = 5;
+namespace {
 
 [[noreturn]] void overflow()
 {
@@ -256,7 +258,7 @@ int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& te
         if (draw)
             canvas.textRect(QRect(x0, y0 + y, areaWidth, lineHeight), x0, y0 + y, line);
         if (line.isEmpty() || lineHeight == 0)
-            y += canvas.textHeight(LineGapReference);
+            y += canvas.textHeight(LineHeightReference);
         else
             y += lineHeight + gap;
         ++lines;

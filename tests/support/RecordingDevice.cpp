@@ -1,6 +1,8 @@
-#include "print/RecordingDevice.h"
+#include "RecordingDevice.h"
 
 #include "form/LumoraError.h"
+
+using lumora::PageMetrics;
 
 RecordingDevice::RecordingDevice(const PageMetrics& metrics, int charWidth, int lineHeight)
     : m_metrics(metrics), m_charWidth(charWidth), m_lineHeight(lineHeight)
