@@ -45,8 +45,9 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
         rect = Rect{x, context.CurY, x + width, context.CurY + height};
         if (context.Printing) {
             height = helper.DrawTextBlock(canvas, rect, text, MaxLines);
-            if (Marked)
+            if (Marked) {
                 context.PrintText(x - MarkOffsetX, context.CurY + height / 2 - MarkRaise, Mark);
+            }
         } else {
             height = helper.MeasureTextBlock(canvas, rect, text, MaxLines);
         }
@@ -63,13 +64,15 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
         const QString& line = lines[i];
         context.SetPrintFont(PrintFontName, FieldFontSize, false);
         int lineHeight = context.FromDeviceY(canvas.textHeight(line));
-        if (lineHeight == 0)
+        if (lineHeight == 0) {
             lineHeight = context.FromDeviceY(canvas.textHeight(LineHeightReference));
+        }
         lineHeight += LineGap;
         if (!context.Fits(lineHeight)) {
             // The box began so low that not even its first line fits above the footer: it begins on the next page.
-            if (partHasLines)
+            if (partHasLines) {
                 DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+            }
             context.BreakPage();
             top = context.CurY;
             partHasLines = false;
@@ -90,8 +93,9 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     }
     // When the last line closed the part of its page, the box is complete: no empty part follows on a page of its
     // own. A box without any line still gets its frame.
-    if (partHasLines || count == 0)
+    if (partHasLines || count == 0) {
         DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+    }
     return 0;
 }
 
@@ -100,8 +104,9 @@ namespace {
 // The text a memo box shows: its own, or the placeholder when it is empty but for blanks and line breaks.
 QString shownText(const QString& text, bool Mandatory)
 {
-    if (!trimBlanks(text).isEmpty())
+    if (!trimBlanks(text).isEmpty()) {
         return text;
+    }
     return (Mandatory ? QStringLiteral("< hier fehlt noch Ihre Pflichteingabe >")
                       : QStringLiteral("< keine Eingabe >")) +
            QStringLiteral("\r\n");
@@ -131,32 +136,38 @@ int PrintEditField(TPrintContext& context, const QString& text, int x, int width
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked)
 {
     context.PlaceOnPage();
-    if (!context.Printing)
+    if (!context.Printing) {
         return;
+    }
     // The job set the helper up at the printer's resolution, so its frame is the one every text box gets.
     context.DrawHelper.DrawFrame(context.canvas(), left, top, width, height);
-    if (Marked)
+    if (Marked) {
         context.PrintText(left - MarkOffsetX, top + height / 2, Mark);
+    }
 }
 
 void DrawCheckBox(TPrintContext& context, int x, int y, int size, bool checked)
 {
     context.PlaceOnPage();
-    if (!context.Printing)
+    if (!context.Printing) {
         return;
+    }
     context.canvas().rectangle(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
                                context.ToDeviceY(y + size));
-    if (checked)
+    if (checked) {
         drawCross(context, x, y, size);
+    }
 }
 
 void DrawRadioButton(TPrintContext& context, int x, int y, int size, bool checked)
 {
     context.PlaceOnPage();
-    if (!context.Printing)
+    if (!context.Printing) {
         return;
+    }
     context.canvas().ellipse(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
                              context.ToDeviceY(y + size));
-    if (checked)
+    if (checked) {
         drawCross(context, x, y, size);
+    }
 }

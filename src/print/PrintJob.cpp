@@ -49,8 +49,9 @@ struct Job
             beginSheet(drawHelper, s);
             context.HasContent[s] = sheetPrinter(s)(context);
             context.DropPendingBreak();
-            if (context.HasContent[s])
+            if (context.HasContent[s]) {
                 ++context.PageNo;
+            }
         }
         context.PageCount = context.PageNo;
     }
@@ -77,16 +78,18 @@ int printInquiry(PrintDevice& device, const AnfrageNotebook& form, SheetRange ra
     TDrawHelper& drawHelper = job.drawHelper;
     job.count();
     // Nothing to print begins no document: no sheet is fed out of the printer, no file is written.
-    if (context.PageCount == 0)
+    if (context.PageCount == 0) {
         return 0;
+    }
 
     device.beginDoc(context.InquiryTitle());
     try {
         context.Printing = true;
         context.PageNo = 1;
         for (int s = job.first; s <= job.last; ++s) {
-            if (!context.HasContent[s])
+            if (!context.HasContent[s]) {
                 continue;
+            }
             beginSheet(drawHelper, s);
             sheetPrinter(s)(context);
             context.DropPendingBreak();
