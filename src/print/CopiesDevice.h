@@ -1,3 +1,4 @@
+// Names: all this program's own; the canvas calls follow PrintDevice.h.
 #pragma once
 
 #include "print/PrintDevice.h"
