@@ -6,6 +6,7 @@
 class SilentPrompts : public Prompts
 {
 public:
+    void setParentWindow(QWidget*) override {}
     bool confirm(const QString&) override { return false; }
     void error(const QString&) override {}
     std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
@@ -13,4 +14,5 @@ public:
     bool printerSetup(QPrinter&) override { return false; }
     bool printDialog(QPrinter&) override { return false; }
     void printPreview(QPrinter&, const std::function<void(QPrinter&)>&) override {}
+    void info(const QString&) override {}
 };

@@ -269,9 +269,6 @@ void TestAusfuellHinweis::wrapsAtTheViewsWidth()
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     QCOMPARE(view->verticalScrollBar()->value(), 0); // shown from the top
-    if (qEnvironmentVariableIsSet("LUMORA_SHOTS"))
-        window.grab().save(
-            QStringLiteral("%1/ausfuellhinweis-%2.png").arg(qEnvironmentVariable("LUMORA_SHOTS")).arg(width));
 }
 
 QTEST_MAIN(TestAusfuellHinweis)

@@ -1,16 +1,19 @@
 #include "app/QtPrompts.h"
+#include "app/uFrmLumora.h"
 #include "app/ufrmInfo.h"
 #include "check/CompletenessCheck.h"
 #include "form/AnfrageNotebook.h"
 #include "form/MemoEdit.h"
 #include "form/RequiredFieldLists.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -55,6 +58,8 @@ private slots:
     void completenessMessageFitsTheScreen();
     void infoDialogShowsItsWholeText_data();
     void infoDialogShowsItsWholeText();
+    void infoDialogCaption();
+    void startMessageBelongsToTheWindow();
     void printerSetupDoesNotSayPrint();
 };
 
@@ -135,6 +140,49 @@ void TestDialogs::infoDialogShowsItsWholeText()
                  qPrintable(widget->objectName()));
         QVERIFY(info.rect().contains(widget->geometry()));
     }
+}
+
+// The Info dialog of the window's menu, as the real prompts show it: the window's modal child, with its caption
+// every time it opens.
+void TestDialogs::infoDialogCaption()
+{
+    QtPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    for (int round = 0; round < 2; ++round) {
+        QString caption;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, &window, [&caption, &parent] {
+            auto* dialog = qobject_cast<TfrmInfo*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            caption = dialog->windowTitle();
+            parent = dialog->parentWidget();
+            dialog->setWindowTitle(QStringLiteral("changed"));
+            dialog->accept();
+        });
+        window.findChild<QAction*>(QStringLiteral("Info2"))->trigger();
+        QCOMPARE(caption, QStringLiteral("Anfragen an das Talvor Info"));
+        QCOMPARE(parent, &window);
+    }
+    QVERIFY(!window.modified());
+}
+
+// A message of the start sequence already has the window as its parent, as every later one has: it is centred on
+// the window and stays in front of it.
+void TestDialogs::startMessageBelongsToTheWindow()
+{
+    QTemporaryDir dir;
+    QtPrompts prompts;
+    QWidget* parent = nullptr;
+    QString text;
+    onNextDialog([&](QDialog* dialog) {
+        parent = dialog->parentWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            text = box->text();
+        }
+    });
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), dir.filePath(QStringLiteral("fehlt.xml"))});
+    QVERIFY2(text.contains(QStringLiteral("exisitiert nicht")), qPrintable(text));
+    QCOMPARE(parent, &window);
 }
 
 void TestDialogs::printerSetupDoesNotSayPrint()

@@ -1,8 +1,8 @@
+#include "PrintTestSupport.h"
 #include "app/GermanLocale.h"
 #include "app/QtPrompts.h"
 #include "form/AnfrageNotebook.h"
 #include "print/PrintContext.h"
-#include "print/RecordingDevice.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -61,7 +61,7 @@ void TestLocale::localeChosen()
 void TestLocale::printDateInGermanWithoutSystemLocale()
 {
     AnfrageNotebook form;
-    RecordingDevice device(PageMetrics{254, 254, 2100, 2970, 0, 0});
+    RecordingDevice device(a4At254());
     TDrawHelper helper;
     TPrintContext context(device, form, helper, [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5)); });
     context.ReadPageMetrics();

@@ -143,20 +143,15 @@ void TestMainWindow::newInquiry()
 
 void TestMainWindow::infoDialogCaption()
 {
+    // The dialog itself, shown by the real prompts, is looked at in tst_dialogs.
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     for (int round = 0; round < 2; ++round) {
-        QString caption;
-        QTimer::singleShot(0, &window, [&caption] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            caption = dialog->windowTitle();
-            dialog->setWindowTitle(QStringLiteral("changed"));
-            dialog->accept();
-        });
         window.findChild<QAction*>(QStringLiteral("Info2"))->trigger();
-        QCOMPARE(caption, QStringLiteral("Anfragen an das Talvor Info"));
     }
+    QCOMPARE(prompts.events, (QStringList{QStringLiteral("info"), QStringLiteral("info")}));
+    QCOMPARE(prompts.infoCaptions, (QStringList{QStringLiteral("Anfragen an das Talvor Info"),
+                                                QStringLiteral("Anfragen an das Talvor Info")}));
     QVERIFY(!window.modified());
 }
 

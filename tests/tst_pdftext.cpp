@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void pagesAndTexts();
     void positions();
+    void documentInfo();
     void notAPdf_data();
     void notAPdf();
 
@@ -94,6 +95,35 @@ void TestPdfText::positions()
         }
     }
 #endif
+}
+
+void TestPdfText::documentInfo()
+{
+    // A PDF/A file has the XMP metadata as well as the document information.
+    const QString archive = m_dir.filePath(QStringLiteral("archiv.pdf"));
+    QProcess tool;
+    tool.start(QStringLiteral(LUMORA_TOOL), {"pdf", LUMORA_FIXTURES "/inquiry/full.xml", archive, "--pdfa"});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    for (const QString& file : {m_pdf, archive}) {
+        PdfText pdf;
+        QVERIFY(pdf.load(file));
+        QCOMPARE(pdf.info("Creator"), QStringLiteral("Lumora"));
+        // The title holds umlauts and a sharp s: the text string is UTF-16.
+        QCOMPARE(pdf.info("Title"), QStringLiteral("Anfrage von Jürgen Weiß-Müller; 260512345"));
+        QCOMPARE(pdf.info("Subject"), QString());
+        QCOMPARE(pdf.metadata().contains(QStringLiteral("pdfaid:part=\"1\"")), file == archive);
+        QCOMPARE(pdf.metadata().contains(QStringLiteral("Jürgen Weiß-Müller")), file == archive);
+#ifdef LUMORA_HAVE_POPPLER
+        const std::unique_ptr<Poppler::Document> poppler = Poppler::Document::load(file);
+        QVERIFY(poppler);
+        QCOMPARE(pdf.info("Title"), poppler->info(QStringLiteral("Title")));
+        // Poppler hands the metadata's UTF-8 bytes back one character each, in its own single-byte encoding.
+        QCOMPARE(pdf.metadata().toUtf8().size(), poppler->metadata().size());
+        QCOMPARE(pdf.metadata().contains(QStringLiteral("pdfaid:conformance=\"B\"")),
+                 poppler->metadata().contains(QStringLiteral("pdfaid:conformance=\"B\"")));
+#endif
+    }
 }
 
 void TestPdfText::notAPdf_data()

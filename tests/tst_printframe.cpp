@@ -1,40 +1,32 @@
+#include "PrintTestSupport.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "print/FieldBoxes.h"
 #include "print/PrintContext.h"
-#include "print/RecordingDevice.h"
 
 #include <QLocale>
 #include <QTest>
 
 #include <memory>
 
+using lumora::FontDef;
+using lumora::PageMetrics;
+
 namespace {
 
-const FontSpec Arial12Bold{QStringLiteral("Arial"), 12, true};
-const FontSpec Arial10{QStringLiteral("Arial"), 10, false};
-const FontSpec Arial8Bold{QStringLiteral("Arial"), 8, true};
+const FontDef Arial12Bold{QStringLiteral("Arial"), 12, true};
+const FontDef Arial10{QStringLiteral("Arial"), 10, false};
+const FontDef Arial8Bold{QStringLiteral("Arial"), 8, true};
 
 // The A4 printer of the page frame's example: 600 dpi, 7016 by 4961 pixels, printable area 100 pixels in.
 const PageMetrics A4At600{600, 600, 4961, 7016, 100, 100};
-// At 254 dpi a pixel is a tenth of a millimetre; with no offsets the bottom limit is 2970 - 100.
-const PageMetrics A4At254{254, 254, 2100, 2970, 0, 0};
 
 const QDateTime PrintDate(QDate(2024, 3, 5), QTime(14, 30));
 
 // A print job's context over a recording device: 20 pixels per character, 40 per line.
-struct Job
+struct Job : RecordedJob
 {
-    explicit Job(const PageMetrics& metrics = A4At254) : device(metrics, 20, 40)
-    {
-        context.ReadPageMetrics();
-        helper.PixelsPerInchX = context.PixelsPerInchX;
-        helper.PixelsPerInchY = context.PixelsPerInchY;
-        helper.InsetLeft = 10;
-        helper.InsetTop = 20;
-        helper.InsetBottom = 5;
-        device.beginDoc(QString());
-    }
+    explicit Job(const PageMetrics& metrics = a4At254()) : RecordedJob(metrics, 20, 40, [] { return PrintDate; }) {}
 
     QList<DeviceCall> texts() const
     {
@@ -62,11 +54,6 @@ struct Job
         }
         return nullptr;
     }
-
-    AnfrageNotebook form;
-    RecordingDevice device;
-    TDrawHelper helper;
-    TPrintContext context{device, form, helper, [] { return PrintDate; }};
 };
 
 } // namespace

@@ -1,21 +1,26 @@
 #include "PdfText.h"
 
+#include "PrintTestSupport.h"
+#include "app/PrintDialogRange.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/LumoraError.h"
 #include "print/PdfExport.h"
 #include "print/PrintJob.h"
 #include "print/QtPrintDevice.h"
-#include "print/RecordingDevice.h"
 
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
+using lumora::Canvas;
+using lumora::FontDef;
+using lumora::PageMetrics;
+using lumora::SheetRange;
+
 namespace {
 
-const PageMetrics A4At254{254, 254, 2100, 2970, 0, 0};
 const QDateTime PrintDate(QDate(2024, 3, 5), QTime(9, 0));
 
 QDateTime fixedClock()
@@ -166,7 +171,7 @@ void TestPrintJob::numbering()
             setFieldText(form.field(entry.left(eq)), entry.mid(eq + 1));
     }
 
-    RecordingDevice device(A4At254, 20, 40);
+    RecordingDevice device(a4At254(), 20, 40);
     QCOMPARE(printInquiry(device, form, SheetRange{from, to}, fixedClock), int(pages.size()));
     QCOMPARE(pageTexts(device), pages);
     // No page is left empty, none follows the last sheet, and the document is begun and ended once; with nothing
@@ -190,7 +195,7 @@ void TestPrintJob::insetTopSwitch()
     set(form, "memProblembeschreibung", QStringLiteral("Problem"));
 
     const auto institutionBoxHeight = [&form](SheetRange range) {
-        RecordingDevice device(A4At254, 20, 40);
+        RecordingDevice device(a4At254(), 20, 40);
         printInquiry(device, form, range, fixedClock);
         for (const DeviceCall& call : device.drawings()) {
             if (call.kind == DeviceCall::Polyline)
@@ -209,7 +214,7 @@ void TestPrintJob::errorEndsDocument()
     form.ResetFields();
     set(form, "memProblembeschreibung", QStringLiteral("P"));
     set(form, "memLoesungsansatz", QStringLiteral("L"));
-    RecordingDevice device(A4At254, 20, 40);
+    RecordingDevice device(a4At254(), 20, 40);
     device.setFailingPage(2);
     QVERIFY_THROWS_EXCEPTION(LumoraError, printInquiry(device, form, SheetRange{1, 7}, fixedClock));
     QCOMPARE(device.calls().last().kind, DeviceCall::EndDoc);
@@ -290,9 +295,8 @@ void TestPrintJob::textWidthsOfTheFontEngine()
     setUpPdfPrinter(printer, QStringLiteral("unused.pdf"));
     QtPrintDevice device(printer);
     Canvas& canvas = device.canvas();
-    for (const FontSpec& entry :
-         {FontSpec{QStringLiteral("Arial"), 8, true}, FontSpec{QStringLiteral("Arial"), 10, false},
-          FontSpec{QStringLiteral("Arial"), 12, true}}) {
+    for (const FontDef& entry : {FontDef{QStringLiteral("Arial"), 8, true}, FontDef{QStringLiteral("Arial"), 10, false},
+                                 FontDef{QStringLiteral("Arial"), 12, true}}) {
         canvas.setFont(entry);
         QFont font(entry.name);
         font.setPointSize(entry.size);

@@ -1,10 +1,15 @@
+#include "PrintTestSupport.h"
 #include "form/LumoraError.h"
-#include "print/RecordingDevice.h"
 #include "print/uDrawHelper.h"
 
 #include <QTest>
 
 #include <limits>
+
+using lumora::Canvas;
+using lumora::FontDef;
+using lumora::PageMetrics;
+using lumora::Rect;
 
 // At 254 pixels per inch a device pixel is a tenth of a millimetre, so lengths read the same on both sides. The
 // recording canvas makes every character 10 pixels wide and every line 40 high.
@@ -12,22 +17,6 @@ namespace {
 
 constexpr int CharWidth = 10;
 constexpr int LineHeight = 40;
-
-PageMetrics metrics254()
-{
-    return PageMetrics{254, 254, 2100, 2970, 0, 0};
-}
-
-TDrawHelper helper254()
-{
-    TDrawHelper helper;
-    helper.PixelsPerInchX = 254;
-    helper.PixelsPerInchY = 254;
-    helper.InsetLeft = 10;
-    helper.InsetTop = 20;
-    helper.InsetBottom = 5;
-    return helper;
-}
 
 } // namespace
 
@@ -228,8 +217,8 @@ void TestPrintLayout::fillLine()
     QFETCH(bool, lineBreak);
     QFETCH(QString, rest);
 
-    RecordingDevice device(metrics254(), CharWidth, LineHeight);
-    TDrawHelper helper = helper254();
+    RecordingDevice device(a4At254(), CharWidth, LineHeight);
+    TDrawHelper helper = a4At254DrawHelper();
     TextRest remaining(text);
     QString gotLine;
     bool gotBreak = false;
@@ -273,8 +262,8 @@ void TestPrintLayout::block()
     QFETCH(int, blockHeight);
     QFETCH(QStringList, lines);
 
-    RecordingDevice device(metrics254(), CharWidth, LineHeight);
-    TDrawHelper helper = helper254();
+    RecordingDevice device(a4At254(), CharWidth, LineHeight);
+    TDrawHelper helper = a4At254DrawHelper();
     const Rect rect{100, 200, 100 + width, 200 + height};
     QCOMPARE(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines), blockHeight);
     QVERIFY(device.calls().isEmpty());
@@ -314,7 +303,7 @@ void TestPrintLayout::measureEqualsDraw()
         for (int width : {5, 30, 200, 1570}) {
             for (int maxLines : {0, 1, 2, 3}) {
                 RecordingDevice device(PageMetrics{600, 600, 4961, 7016, 100, 100}, 23, 93);
-                device.canvas().setFont(FontSpec{QStringLiteral("Courier"), 9, true});
+                device.canvas().setFont(FontDef{QStringLiteral("Courier"), 9, true});
                 TDrawHelper helper;
                 helper.PixelsPerInchX = 600;
                 helper.PixelsPerInchY = 600;
@@ -325,7 +314,7 @@ void TestPrintLayout::measureEqualsDraw()
                 // Measuring up to a limit answers the same question: does the box fit?
                 QCOMPARE(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines, measured), measured);
                 QVERIFY(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines, measured - 1) > measured - 1);
-                QCOMPARE(device.canvas().font(), (FontSpec{QStringLiteral("Courier"), 9, true}));
+                QCOMPARE(device.canvas().font(), (FontDef{QStringLiteral("Courier"), 9, true}));
                 if (maxLines > 0)
                     QVERIFY(device.texts().size() <= maxLines);
             }
@@ -383,16 +372,16 @@ void TestPrintLayout::splitIntoLines()
     QFETCH(int, width);
     QFETCH(QStringList, lines);
 
-    RecordingDevice device(metrics254(), CharWidth, LineHeight);
-    TDrawHelper helper = helper254();
+    RecordingDevice device(a4At254(), CharWidth, LineHeight);
+    TDrawHelper helper = a4At254DrawHelper();
     QCOMPARE(helper.SplitIntoLines(device.canvas(), width, text), lines);
 }
 
 void TestPrintLayout::splitAgain()
 {
     // The same helper asked again, for the same text or after a change of width, text or canvas.
-    RecordingDevice device(metrics254(), CharWidth, LineHeight);
-    TDrawHelper helper = helper254();
+    RecordingDevice device(a4At254(), CharWidth, LineHeight);
+    TDrawHelper helper = a4At254DrawHelper();
     Canvas& canvas = device.canvas();
     const QString text = QStringLiteral("aa bb cc");
     QCOMPARE(helper.SplitIntoLines(canvas, 500, text), QStringList{"aa bb cc"});
@@ -402,7 +391,7 @@ void TestPrintLayout::splitAgain()
     helper.InsetRight = 11;
     QCOMPARE(helper.SplitIntoLines(canvas, 70, QStringLiteral("aa bb dd")), (QStringList{"aa", "bb", "dd"}));
 
-    RecordingDevice wide(metrics254(), 2 * CharWidth, LineHeight);
+    RecordingDevice wide(a4At254(), 2 * CharWidth, LineHeight);
     helper.InsetRight = 10;
     QCOMPARE(helper.SplitIntoLines(canvas, 70, QStringLiteral("aa bb dd")), (QStringList{"aa bb", "dd"}));
     QCOMPARE(helper.SplitIntoLines(wide.canvas(), 70, QStringLiteral("aa bb dd")), (QStringList{"aa", "bb", "dd"}));

@@ -1,21 +1,25 @@
+#include "PrintTestSupport.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/LumoraError.h"
 #include "print/PrintJob.h"
-#include "print/RecordingDevice.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+using lumora::FontDef;
+using lumora::PageMetrics;
+using lumora::SheetRange;
 
 // What a reader of the printed paper sees, on a recording device of fixed metrics: 0.1 mm per pixel, 2 mm per
 // character, 4 mm per line, A4 without offsets, content down to y 2870.
 namespace {
 
-const PageMetrics A4At254{254, 254, 2100, 2970, 0, 0};
+const PageMetrics A4At254 = a4At254();
 constexpr int CharWidth = 20;
 constexpr int LineHeight = 40;
 constexpr int BottomLimit = 2870;
-const FontSpec Arial8{QStringLiteral("Arial"), 8, false};
+const FontDef Arial8{QStringLiteral("Arial"), 8, false};
 
 QDateTime fixedClock()
 {

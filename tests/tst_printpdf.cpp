@@ -1,4 +1,5 @@
 #include "InquiryTestSupport.h"
+#include "PdfText.h"
 
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
@@ -18,6 +19,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
+
+using lumora::SheetRange;
 
 // The PDF file as a document: lines that show, its title and creator, PDF/A, copies, and a file that is written as a
 // whole or not at all.
@@ -54,9 +57,10 @@ int darkest(const QImage& image, const QRect& rect)
 QStringList titlesOf(const QString& file)
 {
     QStringList result;
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
-    for (int i = 0; pdf && i < pdf->numPages(); ++i)
-        result.append(pdf->page(i)->text(QRectF()).section(u'\n', 0, 0).trimmed());
+    PdfText pdf;
+    for (int i = 0; pdf.load(file) && i < pdf.numPages(); ++i) {
+        result.append(pdf.text(i).section(u'\n', 0, 0).trimmed());
+    }
     return result;
 }
 
@@ -122,10 +126,10 @@ void TestPrintPdf::documentInfo()
     setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
     const QString file = m_dir.filePath(QStringLiteral("info.pdf"));
     exportPdf(form, file, SheetRange{1, 7}, fixedClock);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
-    QVERIFY(pdf);
-    QCOMPARE(pdf->info(QStringLiteral("Title")), QStringLiteral("Anfrage von Eva Muster; Klinikum Nord"));
-    QCOMPARE(pdf->info(QStringLiteral("Creator")), QStringLiteral("Lumora"));
+    PdfText pdf;
+    QVERIFY(pdf.load(file));
+    QCOMPARE(pdf.info("Title"), QStringLiteral("Anfrage von Eva Muster; Klinikum Nord"));
+    QCOMPARE(pdf.info("Creator"), QStringLiteral("Lumora"));
 }
 
 void TestPrintPdf::pdfA()
@@ -134,17 +138,18 @@ void TestPrintPdf::pdfA()
     PdfOptions options = a4PdfOptions();
     options.version = QPagedPaintDevice::PdfVersion_A1b;
     exportPdf(m_form, file, SheetRange{1, 7}, fixedClock, options);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
-    QVERIFY(pdf);
-    const QString metadata = pdf->metadata();
+    PdfText pdf;
+    QVERIFY(pdf.load(file));
+    const QString metadata = pdf.metadata();
     QVERIFY2(metadata.contains(QStringLiteral("pdfaid:part=\"1\"")), qPrintable(metadata));
     QVERIFY(metadata.contains(QStringLiteral("pdfaid:conformance=\"B\"")));
-    QCOMPARE(pdf->numPages(), 7);
+    QCOMPARE(pdf.numPages(), 7);
 }
 
 void TestPrintPdf::spacesAreSpaces()
 {
-    // What a reader copies out of the PDF: the words of a field with blanks between them, no tabs.
+    // What a reader copies out of the PDF: the words of a field with blanks between them, no tabs. Poppler stands for
+    // the viewer here; the tests' own reader takes any control character for the blank it looks like.
     const QString file = m_dir.filePath(QStringLiteral("spaces.pdf"));
     exportPdf(m_form, file, SheetRange{1, 1}, fixedClock);
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
@@ -180,10 +185,10 @@ void TestPrintPdf::copies()
     options.collate = collate;
     QCOMPARE(exportPdf(m_form, file, SheetRange{2, 3}, fixedClock, options), 2);
     QCOMPARE(titlesOf(file), titles);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    PdfText pdf;
+    QVERIFY(pdf.load(file));
     // Each copy carries its own page numbers.
-    QVERIFY(pdf->page(2)->text(QRectF()).contains(collate ? QStringLiteral("Seite 1 von 2")
-                                                          : QStringLiteral("Seite 2 von 2")));
+    QVERIFY(pdf.text(2).contains(collate ? QStringLiteral("Seite 1 von 2") : QStringLiteral("Seite 2 von 2")));
 }
 
 void TestPrintPdf::nothingToPrintWritesNothing()

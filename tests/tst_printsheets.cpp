@@ -1,10 +1,12 @@
+#include "PrintTestSupport.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "print/PrintContext.h"
-#include "print/RecordingDevice.h"
 #include "print/SheetPrinters.h"
 
 #include <QTest>
+
+using lumora::FontDef;
 
 namespace {
 
@@ -13,18 +15,9 @@ const QString OptionalPlaceholder = QStringLiteral("< keine Eingabe >");
 
 // The printing pass of one sheet at 254 dpi (a pixel is a tenth of a millimetre), with the insets of sheet 1 of a
 // job: every one-line box is 40 + 5 + 20 + 5 = 70 high.
-struct SheetRun
+struct SheetRun : RecordedJob
 {
-    SheetRun()
-    {
-        form.ResetFields();
-        context.ReadPageMetrics();
-        helper.PixelsPerInchX = helper.PixelsPerInchY = 254;
-        helper.InsetLeft = 10;
-        helper.InsetTop = 20;
-        helper.InsetBottom = 5;
-        device.beginDoc(QString());
-    }
+    SheetRun() { form.ResetFields(); }
 
     // Entries "name=text" set a text; a bare name checks a check box or radio button.
     void fill(const QStringList& entries)
@@ -62,11 +55,6 @@ struct SheetRun
         }
         return result;
     }
-
-    AnfrageNotebook form;
-    RecordingDevice device{PageMetrics{254, 254, 2100, 2970, 0, 0}, 20, 40};
-    TDrawHelper helper;
-    TPrintContext context{device, form, helper, [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 0)); }};
 };
 
 } // namespace
@@ -201,7 +189,7 @@ void TestPrintSheets::countingPassDrawsNothing()
     run.print(sheet, false);
     QCOMPARE(run.device.calls().size(), 1);
     const int countedY = run.context.CurY;
-    const FontSpec countedFont = run.device.canvas().font();
+    const FontDef countedFont = run.device.canvas().font();
 
     SheetRun printed;
     printed.fill({"cbHintergrundSonstigesSachverhalt", "rbHintergrundKodierung", "cbDokumenteAnonymisiert"});
@@ -239,7 +227,7 @@ void TestPrintSheets::titles()
     const DeviceCall* call = run.find(title);
     QVERIFY(call);
     QCOMPARE(call->at, QPoint(300, 230));
-    QCOMPARE(call->font, (FontSpec{QStringLiteral("Arial"), 12, true}));
+    QCOMPARE(call->font, (FontDef{QStringLiteral("Arial"), 12, true}));
 }
 
 void TestPrintSheets::stammLayout()
@@ -250,11 +238,11 @@ void TestPrintSheets::stammLayout()
               "edStammEMail=eva@example.org"});
     QVERIFY(run.print(1));
 
-    const FontSpec arial8{QStringLiteral("Arial"), 8, false};
+    const FontDef arial8{QStringLiteral("Arial"), 8, false};
     const DeviceCall* note = run.find(run.form.caption(u"lblStammPflichtfelder"));
     QVERIFY(note);
     QCOMPARE(note->at, QPoint(300, 280));
-    QCOMPARE(note->font, (FontSpec{QStringLiteral("Arial"), 12, false}));
+    QCOMPARE(note->font, (FontDef{QStringLiteral("Arial"), 12, false}));
     QCOMPARE(run.find(run.form.caption(u"lblStammInstitution"))->at, QPoint(300, 370));
 
     // Institution at 410; the heading at 580, the captions of the name row at 620 and its boxes at 660; the row is
@@ -262,7 +250,7 @@ void TestPrintSheets::stammLayout()
     // each, caption 40 above the box.
     const DeviceCall* institution = run.find(QStringLiteral("Klinikum Nord"));
     QCOMPARE(institution->at, QPoint(340, 430));
-    QCOMPARE(institution->font, (FontSpec{QStringLiteral("Arial"), 10, false}));
+    QCOMPARE(institution->font, (FontDef{QStringLiteral("Arial"), 10, false}));
     QCOMPARE(run.find(run.form.caption(u"lblStammAnsprechpartner"))->at, QPoint(300, 580));
     QCOMPARE(run.find(run.form.caption(u"lblStammAnrede"))->at, QPoint(330, 620));
     QCOMPARE(run.find(run.form.caption(u"lblStammNachname"))->at, QPoint(1250, 620));

@@ -1,9 +1,5 @@
 #include "PdfText.h"
 
-#ifdef LUMORA_HAVE_POPPLER
-#include <poppler-qt6.h>
-#endif
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -151,19 +147,15 @@ void TestPrintTool::nothingToPrint()
 
 void TestPrintTool::pdfA()
 {
-#ifndef LUMORA_HAVE_POPPLER
-    QSKIP("the PDF/A metadata is read with Poppler, which this build lacks");
-#else
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("archiv.pdf"));
     QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out, "--pdfa"}), 0);
-    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out);
-    QVERIFY(pdf);
-    QVERIFY(pdf->metadata().contains(QStringLiteral("pdfaid:part=\"1\"")));
-    QVERIFY(pdf->metadata().contains(QStringLiteral("pdfaid:conformance=\"B\"")));
-    QCOMPARE(pdf->info(QStringLiteral("Creator")), QStringLiteral("Lumora"));
-    QVERIFY(pdf->info(QStringLiteral("Title")).startsWith(QStringLiteral("Anfrage von ")));
-#endif
+    PdfText pdf;
+    QVERIFY(pdf.load(out));
+    QVERIFY(pdf.metadata().contains(QStringLiteral("pdfaid:part=\"1\"")));
+    QVERIFY(pdf.metadata().contains(QStringLiteral("pdfaid:conformance=\"B\"")));
+    QCOMPARE(pdf.info("Creator"), QStringLiteral("Lumora"));
+    QVERIFY(pdf.info("Title").startsWith(QStringLiteral("Anfrage von ")));
 }
 
 void TestPrintTool::fullDiskKeepsEarlierPdf()

@@ -1,3 +1,4 @@
+// Names: all this program's own.
 #pragma once
 
 #include <QIdentityProxyModel>

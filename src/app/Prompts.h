@@ -1,3 +1,5 @@
+// Names: the dialogs' names in the comments (oDlgAnfrage, sDlgAnfrage, psupdlg, prtdlg) are the description's;
+// the functions follow Qt.
 #pragma once
 
 #include <QString>
@@ -6,6 +8,7 @@
 #include <optional>
 
 class QPrinter;
+class QWidget;
 
 // Every modal interaction of the program: the confirmation and error boxes, the file dialogs, the print dialogs.
 // The window talks only to this interface; QtPrompts shows real dialogs, tests hand in scripted answers.
@@ -13,6 +16,10 @@ class Prompts
 {
 public:
     virtual ~Prompts() = default;
+
+    // The window the boxes and dialogs belong to. The main window names itself before its start sequence runs, so
+    // that a message of the start (a recovery copy offered, a file that cannot be read) is already its child.
+    virtual void setParentWindow(QWidget* window) = 0;
 
     // "Bestätigen" with "&Ja" (default) and "&Nein" (Esc); true only for Ja.
     virtual bool confirm(const QString& text) = 0;
@@ -31,4 +38,7 @@ public:
     virtual bool printDialog(QPrinter& printer) = 0;
     // A preview of the job that paint draws on the printer it is given.
     virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+
+    // The Info dialog (TfrmInfo) under the caption, until the user closes it.
+    virtual void info(const QString& caption) = 0;
 };

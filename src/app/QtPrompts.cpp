@@ -2,6 +2,7 @@
 
 #include "app/GermanLocale.h"
 #include "app/MessageLayout.h"
+#include "app/ufrmInfo.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -105,5 +106,12 @@ void QtPrompts::printPreview(QPrinter& printer, const std::function<void(QPrinte
     QPrintPreviewDialog dialog(&printer, m_parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
+}
+
+void QtPrompts::info(const QString& caption)
+{
+    TfrmInfo dialog(m_parent);
+    dialog.setWindowTitle(caption);
     dialog.exec();
 }

@@ -1,3 +1,4 @@
+// Names: all this program's own; see Prompts.h.
 #pragma once
 
 #include "app/Prompts.h"
@@ -9,7 +10,8 @@ class QtPrompts : public Prompts
 {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void setParentWindow(QWidget* window) override { m_parent = window; }
 
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
@@ -18,6 +20,7 @@ public:
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    void info(const QString& caption) override;
 
 private:
     QWidget* m_parent;

@@ -24,7 +24,6 @@ int main(int argc, char* argv[])
 
     QtPrompts prompts;
     TfrmLumora frmLumora(prompts, QApplication::arguments());
-    prompts.setParent(&frmLumora);
     frmLumora.show();
     return app.exec();
 }

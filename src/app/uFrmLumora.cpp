@@ -1,11 +1,11 @@
 #include "app/uFrmLumora.h"
 
+#include "app/PrintDialogRange.h"
 #include "app/Prompts.h"
 #include "app/RecoveryAutosave.h"
 #include "app/RecoveryOffer.h"
 #include "app/RecoveryStore.h"
 #include "app/WritingAids.h"
-#include "app/ufrmInfo.h"
 #include "check/CompletenessCheck.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
@@ -49,7 +49,10 @@ QString droppedFile(const QMimeData* data)
 TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), m_prompts(prompts), m_arguments(arguments)
 {
+    m_prompts.setParentWindow(this);
     setObjectName(QStringLiteral("frmLumora"));
+    // The sheets were laid out in Tahoma 8 point, the dialog font of the Windows PCs the program was made for; where
+    // Tahoma is missing, fonts/StandInFonts puts a stand-in in its place.
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     m_pcAnfrage = new AnfrageNotebook(this);
     m_recoveryStore = std::make_unique<RecoveryStore>();
@@ -62,6 +65,9 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     for (QWidget* child : m_pcAnfrage->findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
+    // The sheets' controls stand at fixed positions in a client area of 661 by 709 pixels, the size the forms were
+    // designed at (96 dots per inch): the window opens at that size below its menu bar, so every field shows without
+    // scrolling.
     resize(661, 709 + menuBar()->sizeHint().height());
     guarded([this] { FormCreate(); });
 }
@@ -315,11 +321,7 @@ void TfrmLumora::Beenden1Click()
 
 void TfrmLumora::Info2Click()
 {
-    if (!m_frmInfo) {
-        m_frmInfo = new TfrmInfo(this);
-    }
-    m_frmInfo->setWindowTitle(QStringLiteral("Anfragen an das Talvor Info"));
-    m_frmInfo->exec();
+    m_prompts.info(QStringLiteral("Anfragen an das Talvor Info"));
 }
 
 void TfrmLumora::Druckereinrichtung1Click()
@@ -344,12 +346,13 @@ void TfrmLumora::Drucken1Click()
 void TfrmLumora::Druckvorschau1Click()
 {
     CheckRequiredFields();
-    if (const QString message = checkSomethingToPrint(printer(), *m_pcAnfrage, SheetRange{1, 7}); !message.isEmpty()) {
+    if (const QString message = checkSomethingToPrint(printer(), *m_pcAnfrage, lumora::SheetRange{1, 7});
+        !message.isEmpty()) {
         m_prompts.error(message);
         return;
     }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        guarded([this, &target] { printOnPrinter(target, *m_pcAnfrage, SheetRange{1, 7}); });
+        guarded([this, &target] { printOnPrinter(target, *m_pcAnfrage, lumora::SheetRange{1, 7}); });
     });
 }
 

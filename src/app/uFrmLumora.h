@@ -1,3 +1,6 @@
+// Names: TfrmLumora, its handlers and steps (Neu1Click ... Druckvorschau1Click, FormCreate, BuildRequiredFieldLists,
+// OpenCommandLineFile, CheckRequiredFields, anfrageChanged), bGeaendert, sDateiname and pcAnfrage are the
+// description's; members with m_ and the rest follow Qt.
 #pragma once
 
 #include "form/RequiredFieldLists.h"
@@ -15,7 +18,6 @@ class QAction;
 class QPrinter;
 class RecoveryAutosave;
 class RecoveryStore;
-class TfrmInfo;
 class WritingAids;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
@@ -73,7 +75,6 @@ private:
     QStringList m_arguments;
     QString m_lastOpenName; // what oDlgAnfrage shows when it opens
     AnfrageNotebook* m_pcAnfrage = nullptr;
-    TfrmInfo* m_frmInfo = nullptr;
     std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow
     std::unique_ptr<RecoveryStore> m_recoveryStore;
     RecoveryAutosave* m_recoveryAutosave = nullptr;

@@ -11,6 +11,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
 
     auto* label1 = new QLabel(QStringLiteral("Anfragen an das Talvor Version 1.03"), this);
     label1->setObjectName(QStringLiteral("Label1"));
+    // The title line keeps the font of the original Windows dialog; where MS Sans Serif is missing, the font
+    // database's substitute for it is taken, and the dialog grows to whatever that font needs (below).
     QFont font(QStringLiteral("MS Sans Serif"), 10);
     font.setBold(true);
     label1->setFont(font);
@@ -29,6 +31,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
     layout->setRowStretch(2, 1);
     layout->addWidget(btnOK, 3, 1, Qt::AlignRight);
     layout->setColumnStretch(0, 1);
-    // As large as its texts are in the fonts at hand, and not to be resized: a fixed box cut the version number.
+    // The dialog was drawn 267 by 101 pixels for its Windows fonts. Here it is as large as its texts are in the fonts
+    // at hand, and not to be resized: a box fixed at the drawn size cut the version number off in other fonts.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,3 +1,4 @@
+// Names: TfrmInfo and its controls (Label1, Label2, btnOK) are the description's.
 #pragma once
 
 #include <QDialog>

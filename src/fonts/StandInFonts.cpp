@@ -15,6 +15,7 @@ struct StandIn
     const char* standInFiles; // name filter of the stand-in's files in the folder beside the program
 };
 
+// Arial is the printout's font (print/PrintStyle.h), Tahoma the window's (app/uFrmLumora.cpp).
 constexpr StandIn standIns[] = {
     {"Arial", "arial*.ttf", "Liberation Sans", "LiberationSans-*.ttf"},
     {"Tahoma", "tahoma*.ttf", "DejaVu Sans", "DejaVuSans*.ttf"},

@@ -1,5 +1,8 @@
 #include "print/CopiesDevice.h"
 
+using lumora::Canvas;
+using lumora::FontDef;
+
 CopiesDevice::CopiesDevice(PrintDevice& target, int copies, bool collate)
     : m_target(target), m_copies(std::max(copies, 1)), m_collate(collate)
 {
@@ -19,7 +22,7 @@ void CopiesDevice::newPage()
 
 void CopiesDevice::keep(Drawing drawing)
 {
-    const FontSpec font = m_target.canvas().font();
+    const FontDef font = m_target.canvas().font();
     m_pages.last().append([font, drawing = std::move(drawing)](Canvas& canvas) {
         canvas.setFont(font);
         drawing(canvas);
@@ -53,24 +56,28 @@ void CopiesDevice::ellipse(int left, int top, int right, int bottom)
 
 void CopiesDevice::endDoc()
 {
-    if (!m_begun)
+    if (!m_begun) {
         return;
+    }
     m_begun = false;
     QList<const QList<Drawing>*> order;
     for (int copy = 0; copy < (m_collate ? m_copies : 1); ++copy) {
         for (const QList<Drawing>& page : m_pages) {
-            for (int again = 0; again < (m_collate ? 1 : m_copies); ++again)
+            for (int again = 0; again < (m_collate ? 1 : m_copies); ++again) {
                 order.append(&page);
+            }
         }
     }
-    const FontSpec font = m_target.canvas().font();
+    const FontDef font = m_target.canvas().font();
     m_target.beginDoc(m_title);
     try {
         for (qsizetype i = 0; i < order.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 m_target.newPage();
-            for (const Drawing& drawing : *order[i])
+            }
+            for (const Drawing& drawing : *order[i]) {
                 drawing(m_target.canvas());
+            }
         }
     } catch (...) {
         try {

@@ -1,3 +1,4 @@
+// Names: all this program's own; the canvas calls follow PrintDevice.h.
 #pragma once
 
 #include "print/PrintDevice.h"
@@ -9,21 +10,21 @@
 // Prints a job several times onto one target that cannot make copies itself (a PDF file). Text is measured on the
 // target as the job goes; what is drawn is kept page by page and given to the target when the job ends: collated,
 // the whole document once per copy; otherwise each page as many times as there are copies.
-class CopiesDevice : public PrintDevice, private Canvas
+class CopiesDevice : public PrintDevice, private lumora::Canvas
 {
 public:
     CopiesDevice(PrintDevice& target, int copies, bool collate);
 
-    PageMetrics metrics() const override { return m_target.metrics(); }
-    Canvas& canvas() override { return *this; }
+    lumora::PageMetrics metrics() const override { return m_target.metrics(); }
+    lumora::Canvas& canvas() override { return *this; }
 
     void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
 
 private:
-    FontSpec font() const override { return m_target.canvas().font(); }
-    void setFont(const FontSpec& font) override { m_target.canvas().setFont(font); }
+    lumora::FontDef font() const override { return m_target.canvas().font(); }
+    void setFont(const lumora::FontDef& font) override { m_target.canvas().setFont(font); }
     int textWidth(const QString& text) override { return m_target.canvas().textWidth(text); }
     int textHeight(const QString& text) override { return m_target.canvas().textHeight(text); }
     void textOut(int x, int y, const QString& text) override;
@@ -33,7 +34,7 @@ private:
     void ellipse(int left, int top, int right, int bottom) override;
 
     // One drawing of a page, with the font it was made in.
-    using Drawing = std::function<void(Canvas&)>;
+    using Drawing = std::function<void(lumora::Canvas&)>;
     void keep(Drawing drawing);
 
     PrintDevice& m_target;

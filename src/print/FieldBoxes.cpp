@@ -2,14 +2,19 @@
 
 #include "print/PrintContext.h"
 
+using lumora::Canvas;
+using lumora::FieldFontSize;
+using lumora::LineGap;
+using lumora::LineHeightReference;
+using lumora::PrintFontName;
+using lumora::Rect;
+
 namespace {
 
-const QString Reference = QStringLiteral("(");
 const QString Mark = QStringLiteral("*");
 constexpr int MarkOffsetX = 30;
 constexpr int MarkRaise = 15;
 constexpr int LineIndent = 10;
-constexpr int LineGap = 5;
 constexpr int FrameOverhang = 10;
 constexpr int CrossInset = 4;
 
@@ -32,7 +37,7 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     Canvas& canvas = context.canvas();
 
     // The least box is one text line high.
-    Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(Reference))};
+    Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(LineHeightReference))};
     // Measuring may stop as soon as the box is known not to fit on the rest of the page.
     int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.BottomLimit - context.CurY);
     if (context.CurY + height <= context.BottomLimit) {
@@ -40,8 +45,9 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
         rect = Rect{x, context.CurY, x + width, context.CurY + height};
         if (context.Printing) {
             height = helper.DrawTextBlock(canvas, rect, text, MaxLines);
-            if (Marked)
+            if (Marked) {
                 context.PrintText(x - MarkOffsetX, context.CurY + height / 2 - MarkRaise, Mark);
+            }
         } else {
             height = helper.MeasureTextBlock(canvas, rect, text, MaxLines);
         }
@@ -56,15 +62,17 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     const qsizetype count = MaxLines > 0 ? std::min<qsizetype>(MaxLines, lines.size()) : lines.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines[i];
-        context.SetPrintFont(QStringLiteral("Arial"), 10, false);
+        context.SetPrintFont(PrintFontName, FieldFontSize, false);
         int lineHeight = context.FromDeviceY(canvas.textHeight(line));
-        if (lineHeight == 0)
-            lineHeight = context.FromDeviceY(canvas.textHeight(Reference));
+        if (lineHeight == 0) {
+            lineHeight = context.FromDeviceY(canvas.textHeight(LineHeightReference));
+        }
         lineHeight += LineGap;
         if (!context.Fits(lineHeight)) {
             // The box began so low that not even its first line fits above the footer: it begins on the next page.
-            if (partHasLines)
+            if (partHasLines) {
                 DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+            }
             context.BreakPage();
             top = context.CurY;
             partHasLines = false;
@@ -85,8 +93,9 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     }
     // When the last line closed the part of its page, the box is complete: no empty part follows on a page of its
     // own. A box without any line still gets its frame.
-    if (partHasLines || count == 0)
+    if (partHasLines || count == 0) {
         DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+    }
     return 0;
 }
 
@@ -95,8 +104,9 @@ namespace {
 // The text a memo box shows: its own, or the placeholder when it is empty but for blanks and line breaks.
 QString shownText(const QString& text, bool Mandatory)
 {
-    if (!trimBlanks(text).isEmpty())
+    if (!trimBlanks(text).isEmpty()) {
         return text;
+    }
     return (Mandatory ? QStringLiteral("< hier fehlt noch Ihre Pflichteingabe >")
                       : QStringLiteral("< keine Eingabe >")) +
            QStringLiteral("\r\n");
@@ -113,7 +123,7 @@ int PrintMemoField(TPrintContext& context, const QString& text, int x, int width
 int MeasureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
 {
     Canvas& canvas = context.canvas();
-    const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(Reference))};
+    const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(LineHeightReference))};
     return context.DrawHelper.MeasureTextBlock(canvas, rect, shownText(text + QStringLiteral("\r\n"), Mandatory), 0);
 }
 
@@ -126,35 +136,38 @@ int PrintEditField(TPrintContext& context, const QString& text, int x, int width
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked)
 {
     context.PlaceOnPage();
-    if (!context.Printing)
+    if (!context.Printing) {
         return;
-    const int x1 = context.ToDeviceX(left);
-    const int x2 = context.ToDeviceX(left + width);
-    const int y1 = context.ToDeviceY(top);
-    const int y2 = context.ToDeviceY(top + height);
-    context.canvas().polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
-    if (Marked)
+    }
+    // The job set the helper up at the printer's resolution, so its frame is the one every text box gets.
+    context.DrawHelper.DrawFrame(context.canvas(), left, top, width, height);
+    if (Marked) {
         context.PrintText(left - MarkOffsetX, top + height / 2, Mark);
+    }
 }
 
 void DrawCheckBox(TPrintContext& context, int x, int y, int size, bool checked)
 {
     context.PlaceOnPage();
-    if (!context.Printing)
+    if (!context.Printing) {
         return;
+    }
     context.canvas().rectangle(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
                                context.ToDeviceY(y + size));
-    if (checked)
+    if (checked) {
         drawCross(context, x, y, size);
+    }
 }
 
 void DrawRadioButton(TPrintContext& context, int x, int y, int size, bool checked)
 {
     context.PlaceOnPage();
-    if (!context.Printing)
+    if (!context.Printing) {
         return;
+    }
     context.canvas().ellipse(context.ToDeviceX(x), context.ToDeviceY(y), context.ToDeviceX(x + size),
                              context.ToDeviceY(y + size));
-    if (checked)
+    if (checked) {
         drawCross(context, x, y, size);
+    }
 }

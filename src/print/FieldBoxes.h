@@ -1,3 +1,5 @@
+// Names: PrintFieldBox, PrintMemoField, PrintEditField, DrawFieldFrame, DrawCheckBox, DrawRadioButton and their
+// MaxLines, Mandatory and Marked are the description's; the rest follow Qt.
 #pragma once
 
 #include <QString>

@@ -5,6 +5,10 @@
 
 #include <QPrinter>
 
+using lumora::Clock;
+using lumora::PageMetrics;
+using lumora::SheetRange;
+
 void setUpPdfPrinter(QPrinter& printer, const QString& fileName)
 {
     const PdfOptions options = a4PdfOptions();
@@ -28,8 +32,9 @@ PdfFileDevice::PdfFileDevice(const QString& fileName, const PdfOptions& options)
 PdfFileDevice::~PdfFileDevice()
 {
     m_canvas.attach(nullptr);
-    if (m_painter.isActive())
+    if (m_painter.isActive()) {
         m_painter.end();
+    }
 }
 
 PageMetrics PdfFileDevice::metrics() const
@@ -51,29 +56,33 @@ void PdfFileDevice::beginDoc(const QString& title)
 {
     m_file.openForWriting();
     m_writer.setTitle(title);
-    if (!m_painter.begin(&m_writer))
+    if (!m_painter.begin(&m_writer)) {
         throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+    }
     m_canvas.attach(&m_painter);
 }
 
 void PdfFileDevice::newPage()
 {
-    if (!m_writer.newPage())
+    if (!m_writer.newPage()) {
         throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+    }
 }
 
 void PdfFileDevice::endDoc()
 {
     m_canvas.attach(nullptr);
-    if (m_painter.isActive() && !m_painter.end())
+    if (m_painter.isActive() && !m_painter.end()) {
         throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+    }
     m_ended = true;
 }
 
 void PdfFileDevice::commit()
 {
-    if (m_ended)
+    if (m_ended) {
         m_file.commit();
+    }
 }
 
 int exportPdf(const AnfrageNotebook& form, const QString& fileName, SheetRange range, const Clock& clock,

@@ -30,14 +30,16 @@ PdfFile::PdfFile(const QString& fileName) : m_fileName(fileName), m_file(fileNam
 PdfFile::~PdfFile()
 {
     // Never committed: the temporary file goes, the target stays as it was.
-    if (m_file.isOpen())
+    if (m_file.isOpen()) {
         m_file.cancelWriting();
+    }
 }
 
 void PdfFile::fail(const QString& reason)
 {
-    if (m_file.isOpen())
+    if (m_file.isOpen()) {
         m_file.cancelWriting();
+    }
     QIODevice::close();
     throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(m_fileName, reason));
 }
@@ -46,13 +48,16 @@ void PdfFile::openForWriting()
 {
     // A device, a pipe or a folder is never replaced by a file.
     const QFileInfo target(m_fileName);
-    if (target.isSymLink() && !target.exists())
+    if (target.isSymLink() && !target.exists()) {
         fail(QStringLiteral("Die Verknüpfung führt zu keiner Datei."));
-    if (target.exists() && !target.isFile())
+    }
+    if (target.exists() && !target.isFile()) {
         fail(QStringLiteral("Das Ziel ist keine gewöhnliche Datei."));
+    }
     // Unbuffered: this device gathers the pieces itself and sees the result of every write to the disk.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(m_file.errorString());
+    }
     m_buffer.reserve(BufferSize);
     m_failure.clear();
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -65,11 +70,13 @@ qint64 PdfFile::readData(char*, qint64)
 
 qint64 PdfFile::writeData(const char* data, qint64 size)
 {
-    if (!m_failure.isEmpty())
+    if (!m_failure.isEmpty()) {
         return -1;
+    }
     m_buffer.append(data, size);
-    if (m_buffer.size() >= BufferSize)
+    if (m_buffer.size() >= BufferSize) {
         flushBuffer();
+    }
     return m_failure.isEmpty() ? size : -1;
 }
 
@@ -78,21 +85,25 @@ void PdfFile::flushBuffer()
     qsizetype done = 0;
     while (done < m_buffer.size() && m_failure.isEmpty()) {
         const qint64 written = m_file.write(m_buffer.constData() + done, m_buffer.size() - done);
-        if (written <= 0)
+        if (written <= 0) {
             m_failure = m_file.errorString().isEmpty() ? QStringLiteral("Schreibfehler") : m_file.errorString();
-        else
+        } else {
             done += written;
+        }
     }
     m_buffer.clear();
 }
 
 void PdfFile::commit()
 {
-    if (m_failure.isEmpty())
+    if (m_failure.isEmpty()) {
         flushBuffer();
-    if (!m_failure.isEmpty())
+    }
+    if (!m_failure.isEmpty()) {
         fail(m_failure);
+    }
     QIODevice::close();
-    if (!m_file.commit())
+    if (!m_file.commit()) {
         fail(m_file.errorString());
+    }
 }

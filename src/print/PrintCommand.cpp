@@ -6,6 +6,9 @@
 #include <QPaintEngine>
 #include <QPrinter>
 
+using lumora::Clock;
+using lumora::SheetRange;
+
 QString nothingToPrintMessage()
 {
     return QStringLiteral("Es gibt nichts zu drucken.");

@@ -5,6 +5,11 @@
 
 #include <QLocale>
 
+using lumora::Canvas;
+using lumora::Clock;
+using lumora::FontDef;
+using lumora::PageMetrics;
+
 namespace {
 
 constexpr int TitleFontSize = 12;
@@ -21,14 +26,9 @@ constexpr int FooterGap = 50;
 
 const QChar Ellipsis(0x2026);
 
-const QString Arial = QStringLiteral("Arial");
+const QString& Arial = lumora::PrintFontName;
 
 } // namespace
-
-Clock systemClock()
-{
-    return [] { return QDateTime::currentDateTime(); };
-}
 
 TPrintContext::TPrintContext(PrintDevice& device, const AnfrageNotebook& form, TDrawHelper& drawHelper, Clock clock)
     : DrawHelper(drawHelper), form(form), m_device(device), m_clock(std::move(clock))
@@ -48,7 +48,7 @@ void TPrintContext::ReadPageMetrics()
 
 void TPrintContext::SetPrintFont(const QString& name, int size, bool bold)
 {
-    canvas().setFont(FontSpec{name, size, bold});
+    canvas().setFont(FontDef{name, size, bold});
 }
 
 void TPrintContext::PrintText(int x, int y, const QString& text)
@@ -77,7 +77,7 @@ void TPrintContext::PlaceOnPage()
         return;
     m_breakDue = false;
     ++PageNo;
-    const FontSpec font = canvas().font();
+    const FontDef font = canvas().font();
     if (Printing) {
         newDevicePage();
         PrintPageFooter();

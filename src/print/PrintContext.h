@@ -1,19 +1,14 @@
 #pragma once
 
+#include "print/Clock.h"
 #include "print/PrintDevice.h"
 #include "print/uDrawHelper.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class AnfrageNotebook;
-
-// Where the footer takes the print date from; tests set their own.
-using Clock = std::function<QDateTime()>;
-Clock systemClock();
 
 // The state of one print job and the page machinery under every printed sheet: fonts and text at positions in
 // tenths of a millimetre, the cursor with its bottom limit, page breaks with the continuation title, and the footer.
@@ -22,7 +17,7 @@ Clock systemClock();
 class TPrintContext
 {
 public:
-    TPrintContext(PrintDevice& device, const AnfrageNotebook& form, TDrawHelper& drawHelper, Clock clock);
+    TPrintContext(PrintDevice& device, const AnfrageNotebook& form, TDrawHelper& drawHelper, lumora::Clock clock);
 
     bool Printing = false;
     int PageNo = 0;
@@ -73,14 +68,14 @@ public:
     int FromDeviceY(int pixels) const { return fromDevice(pixels, PixelsPerInchY); }
 
     PrintDevice& device() { return m_device; }
-    Canvas& canvas() { return m_device.canvas(); }
+    lumora::Canvas& canvas() { return m_device.canvas(); }
 
 private:
     int rightAlignedX(const QString& text);
     void newDevicePage();
 
     PrintDevice& m_device;
-    Clock m_clock;
+    lumora::Clock m_clock;
     bool m_breakDue = false;
     int m_pagesBegun = 0;
 };

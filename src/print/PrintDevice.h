@@ -1,3 +1,4 @@
+// Names: all this program's own; the device's capabilities and drawing calls mirror those of a Windows printer.
 #pragma once
 
 #include <QList>
@@ -8,13 +9,16 @@
 // The printer as the print code sees it: its capabilities, the document and its pages, and a canvas to draw on.
 // Every position and size here is in device pixels; the canvas origin is the top-left corner of the printable area.
 
-struct FontSpec
+namespace lumora {
+
+// A font as the printout names it: family, size and whether it is bold.
+struct FontDef
 {
     QString name;
     int size = 10; // points
     bool bold = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontDef&) const = default;
 };
 
 // The printer's device capabilities: resolution, size of the paper and where its printable area begins.
@@ -33,8 +37,8 @@ class Canvas
 public:
     virtual ~Canvas() = default;
 
-    virtual FontSpec font() const = 0;
-    virtual void setFont(const FontSpec& font) = 0;
+    virtual FontDef font() const = 0;
+    virtual void setFont(const FontDef& font) = 0;
 
     // Extent of a text in the current font. An empty text is 0 wide and 0 high.
     virtual int textWidth(const QString& text) = 0;
@@ -50,13 +54,15 @@ public:
     virtual void ellipse(int left, int top, int right, int bottom) = 0;
 };
 
+} // namespace lumora
+
 class PrintDevice
 {
 public:
     virtual ~PrintDevice() = default;
 
-    virtual PageMetrics metrics() const = 0;
-    virtual Canvas& canvas() = 0;
+    virtual lumora::PageMetrics metrics() const = 0;
+    virtual lumora::Canvas& canvas() = 0;
 
     // The document: begin, further pages, end. Each throws LumoraError when the printer refuses. The title names
     // the job and, in a PDF file, the document.

@@ -3,28 +3,25 @@
 #include "form/LumoraError.h"
 #include "print/SheetPrinters.h"
 
-#include <QPrinter>
+using lumora::Clock;
+using lumora::SheetRange;
 
-SheetRange sheetRange(const QPrinter& printer, int currentIndex)
+void setUpDrawHelper(TDrawHelper& drawHelper, const lumora::PageMetrics& metrics)
 {
-    switch (printer.printRange()) {
-    case QPrinter::Selection:
-        return {currentIndex, currentIndex};
-    case QPrinter::PageRange:
-        return {printer.fromPage(), printer.toPage()};
-    default:
-        return {1, 7};
-    }
+    drawHelper.PixelsPerInchX = metrics.pixelsPerInchX;
+    drawHelper.PixelsPerInchY = metrics.pixelsPerInchY;
+    drawHelper.InsetLeft = 10;
+    drawHelper.InsetBottom = 5;
+}
+
+void beginSheet(TDrawHelper& drawHelper, int sheet)
+{
+    // The boxes of sheet 1 have more room above their text than those of the others, whichever sheets are printed
+    // and in whichever pass.
+    drawHelper.InsetTop = sheet == 1 ? 20 : 10;
 }
 
 namespace {
-
-// The top inset belongs to the sheet: the boxes of sheet 1 have more room above their text than those of the
-// others, whichever sheets are printed and in whichever pass.
-int insetTopOf(int sheet)
-{
-    return sheet == 1 ? 20 : 10;
-}
 
 // A job's context and text layout, set up for the printer.
 struct Job
@@ -33,10 +30,7 @@ struct Job
         : context(device, form, drawHelper, clock)
     {
         context.ReadPageMetrics();
-        drawHelper.PixelsPerInchX = context.PixelsPerInchX;
-        drawHelper.PixelsPerInchY = context.PixelsPerInchY;
-        drawHelper.InsetLeft = 10;
-        drawHelper.InsetBottom = 5;
+        setUpDrawHelper(drawHelper, device.metrics());
         context.FromSheet = range.from;
         context.ToSheet = range.to;
         context.HasContent.fill(false);
@@ -52,11 +46,12 @@ struct Job
         context.Printing = false;
         context.PageNo = 0;
         for (int s = first; s <= last; ++s) {
-            drawHelper.InsetTop = insetTopOf(s);
+            beginSheet(drawHelper, s);
             context.HasContent[s] = sheetPrinter(s)(context);
             context.DropPendingBreak();
-            if (context.HasContent[s])
+            if (context.HasContent[s]) {
                 ++context.PageNo;
+            }
         }
         context.PageCount = context.PageNo;
     }
@@ -71,7 +66,7 @@ struct Job
 
 int countPages(PrintDevice& device, const AnfrageNotebook& form, SheetRange range)
 {
-    Job job(device, form, range, systemClock());
+    Job job(device, form, range, lumora::systemClock());
     job.count();
     return job.context.PageCount;
 }
@@ -83,17 +78,19 @@ int printInquiry(PrintDevice& device, const AnfrageNotebook& form, SheetRange ra
     TDrawHelper& drawHelper = job.drawHelper;
     job.count();
     // Nothing to print begins no document: no sheet is fed out of the printer, no file is written.
-    if (context.PageCount == 0)
+    if (context.PageCount == 0) {
         return 0;
+    }
 
     device.beginDoc(context.InquiryTitle());
     try {
         context.Printing = true;
         context.PageNo = 1;
         for (int s = job.first; s <= job.last; ++s) {
-            if (!context.HasContent[s])
+            if (!context.HasContent[s]) {
                 continue;
-            drawHelper.InsetTop = insetTopOf(s);
+            }
+            beginSheet(drawHelper, s);
             sheetPrinter(s)(context);
             context.DropPendingBreak();
             ++context.PageNo;

@@ -1,10 +1,12 @@
+// Names: TPrintContext and TDrawHelper are the description's; the rest follow Qt.
 #pragma once
 
 #include "print/PrintContext.h"
 
 class AnfrageNotebook;
 class PrintDevice;
-class QPrinter;
+
+namespace lumora {
 
 // The sheets to print, by sheet number: 1 to 7 are the inquiry, 0 the instructions sheet, which prints nothing.
 struct SheetRange
@@ -13,17 +15,20 @@ struct SheetRange
     int to = 7;
 };
 
-// The sheets the print dialog left on the printer: all, the selection (the sheet shown in the notebook), or the
-// page numbers, which stand for sheet numbers.
-SheetRange sheetRange(const QPrinter& printer, int currentIndex);
+} // namespace lumora
+
+// Sets a job's text layout up for a printer of these metrics: its resolution and the insets every box has.
+void setUpDrawHelper(TDrawHelper& drawHelper, const lumora::PageMetrics& metrics);
+// Before a sheet is laid out, in either pass: the top inset belongs to the sheet.
+void beginSheet(TDrawHelper& drawHelper, int sheet);
 
 // One print job of the inquiry held by form: the sheets of the range that hold input are laid out once to count
 // the pages and once more to draw and number them, each sheet beginning on a page of its own. When no sheet of the
 // range holds input, no document is begun and 0 is returned. The document is ended also when an error interrupts
 // the job; the error (LumoraError) then goes on to the caller, as does a job whose pages drawn differ from the
 // pages counted. Returns the number of pages printed.
-int printInquiry(PrintDevice& device, const AnfrageNotebook& form, SheetRange range,
-                 const Clock& clock = systemClock());
+int printInquiry(PrintDevice& device, const AnfrageNotebook& form, lumora::SheetRange range,
+                 const lumora::Clock& clock = lumora::systemClock());
 
 // The pages printInquiry would print, found by its counting pass alone; the device is not asked to draw.
-int countPages(PrintDevice& device, const AnfrageNotebook& form, SheetRange range);
+int countPages(PrintDevice& device, const AnfrageNotebook& form, lumora::SheetRange range);

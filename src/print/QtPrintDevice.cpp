@@ -1,6 +1,7 @@
 #include "print/QtPrintDevice.h"
 
 #include "form/LumoraError.h"
+#include "print/PrintStyle.h"
 
 #include <QGlyphRun>
 #include <QPen>
@@ -10,9 +11,13 @@
 #include <QPrinter>
 #include <limits>
 
+using lumora::Canvas;
+using lumora::FontDef;
+using lumora::PageMetrics;
+
 namespace {
 
-QFont toQFont(const FontSpec& entry)
+QFont toQFont(const FontDef& entry)
 {
     ensurePrintFonts();
     QFont font(entry.name);
@@ -35,7 +40,7 @@ bool isSimple(char16_t c)
 void ensurePrintFonts()
 {
     static const bool once = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(lumora::PrintFontName, lumora::PrintFontStandIn);
         return true;
     }();
     Q_UNUSED(once);
@@ -43,7 +48,7 @@ void ensurePrintFonts()
 
 QtCanvas::QtCanvas(QPaintDevice& device) : m_device(device), m_metrics(QFont(), &device), m_metricsF(QFont(), &device)
 {
-    selectFont(FontSpec{QStringLiteral("Arial"), 10, false});
+    selectFont(FontDef{lumora::PrintFontName, lumora::FieldFontSize, false});
 }
 
 void QtCanvas::attach(QPainter* painter)
@@ -68,13 +73,14 @@ void QtCanvas::resetMetrics()
     selectFont(m_font);
 }
 
-void QtCanvas::setFont(const FontSpec& font)
+void QtCanvas::setFont(const FontDef& font)
 {
-    if (font != m_font)
+    if (font != m_font) {
         selectFont(font);
+    }
 }
 
-void QtCanvas::selectFont(const FontSpec& font)
+void QtCanvas::selectFont(const FontDef& font)
 {
     m_font = font;
     m_qfont = toQFont(font);
@@ -83,8 +89,9 @@ void QtCanvas::selectFont(const FontSpec& font)
     m_rawFont = QRawFont::fromFont(QFont(m_qfont, &m_device));
     m_current = nullptr;
     for (const auto& advances : m_advances) {
-        if (advances->font == font)
+        if (advances->font == font) {
             m_current = advances.get();
+        }
     }
     if (!m_current) {
         auto advances = std::make_unique<Advances>();
@@ -93,17 +100,20 @@ void QtCanvas::selectFont(const FontSpec& font)
         m_current = advances.get();
         m_advances.push_back(std::move(advances));
     }
-    if (m_painter)
+    if (m_painter) {
         m_painter->setFont(m_qfont);
+    }
 }
 
 int QtCanvas::advance(char16_t c)
 {
-    if (c < m_current->latin.size())
+    if (c < m_current->latin.size()) {
         return m_current->latin[c] = qRound(m_metricsF.horizontalAdvance(QChar(c)) * 64);
+    }
     const auto it = m_current->other.constFind(c);
-    if (it != m_current->other.cend())
+    if (it != m_current->other.cend()) {
         return *it;
+    }
     return *m_current->other.insert(c, qRound(m_metricsF.horizontalAdvance(QChar(c)) * 64));
 }
 
@@ -114,12 +124,13 @@ int QtCanvas::textWidth(const QString& text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const int known = u < 0x300 ? latin[u] : -1;
-        if (known >= 0)
+        if (known >= 0) {
             sum += known;
-        else if (isSimple(u))
+        } else if (isSimple(u)) {
             sum += advance(u);
-        else
+        } else {
             return m_metrics.horizontalAdvance(text);
+        }
     }
     return int((sum + 32) / 64);
 }
@@ -132,8 +143,9 @@ int QtCanvas::textHeight(const QString& text)
 const QList<quint32>& QtCanvas::blankGlyphs(const QRawFont& font)
 {
     for (const auto& [known, glyphs] : m_blankGlyphs) {
-        if (known == font)
+        if (known == font) {
             return glyphs;
+        }
     }
     m_blankGlyphs.emplace_back(font, font.glyphIndexesForString(QStringLiteral(" \u00a0")));
     return m_blankGlyphs.back().second;
@@ -143,11 +155,13 @@ bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
 {
     // A text of simple characters that the font has, laid out as the font engine lays it out without kerning: one
     // glyph per character, each at the sum of the advances before it. Anything else takes Qt's full text layout.
-    if (!m_rawFont.isValid())
+    if (!m_rawFont.isValid()) {
         return false;
+    }
     const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(text);
-    if (glyphs.size() != text.size())
+    if (glyphs.size() != text.size()) {
         return false;
+    }
     const QList<quint32>& blanks = blankGlyphs(m_rawFont);
     QList<quint32> keptGlyphs;
     QList<QPointF> keptPositions;
@@ -156,8 +170,9 @@ bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
     qint64 x = 0; // 1/64 pixel
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (glyphs[i] == 0 || !isSimple(c))
+        if (glyphs[i] == 0 || !isSimple(c)) {
             return false;
+        }
         if (!blanks.contains(glyphs[i])) {
             keptGlyphs.append(glyphs[i]);
             keptPositions.append(QPointF(x / 64.0, 0));
@@ -165,8 +180,9 @@ bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
         const int known = c < m_current->latin.size() ? m_current->latin[c] : -1;
         x += known >= 0 ? known : advance(c);
     }
-    if (keptGlyphs.isEmpty())
+    if (keptGlyphs.isEmpty()) {
         return true;
+    }
     QGlyphRun run;
     run.setRawFont(m_rawFont);
     run.setGlyphIndexes(keptGlyphs);
@@ -187,8 +203,9 @@ void QtCanvas::drawText(int x, int y, const QString& text)
     // gives the space glyph to the tab as well: a PDF would hand out every blank as a tab to whoever copies or
     // searches its text. So the blanks are left out of what is drawn; they are there as the distance between the
     // words, from which readers of the PDF take them.
-    if (drawSimpleText(baseline, text))
+    if (drawSimpleText(baseline, text)) {
         return;
+    }
     QTextLayout layout(text, m_qfont, &m_device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -215,8 +232,9 @@ void QtCanvas::drawText(int x, int y, const QString& text)
                 keptPositions.append(positions[i]);
             }
         }
-        if (keptGlyphs.isEmpty())
+        if (keptGlyphs.isEmpty()) {
             continue;
+        }
         QGlyphRun kept = run;
         kept.setGlyphIndexes(keptGlyphs);
         kept.setPositions(keptPositions);
@@ -226,15 +244,17 @@ void QtCanvas::drawText(int x, int y, const QString& text)
 
 void QtCanvas::textOut(int x, int y, const QString& text)
 {
-    if (!m_painter || text.isEmpty())
+    if (!m_painter || text.isEmpty()) {
         return;
+    }
     drawText(x, y, text);
 }
 
 void QtCanvas::textRect(const QRect& clip, int x, int y, const QString& text)
 {
-    if (!m_painter || text.isEmpty())
+    if (!m_painter || text.isEmpty()) {
         return;
+    }
     m_painter->save();
     m_painter->setClipRect(clip);
     drawText(x, y, text);
@@ -243,20 +263,23 @@ void QtCanvas::textRect(const QRect& clip, int x, int y, const QString& text)
 
 void QtCanvas::polyline(const QList<QPoint>& points)
 {
-    if (m_painter)
+    if (m_painter) {
         m_painter->drawPolyline(points.constData(), int(points.size()));
+    }
 }
 
 void QtCanvas::rectangle(int left, int top, int right, int bottom)
 {
-    if (m_painter)
+    if (m_painter) {
         m_painter->drawRect(QRect(left, top, right - left, bottom - top));
+    }
 }
 
 void QtCanvas::ellipse(int left, int top, int right, int bottom)
 {
-    if (m_painter)
+    if (m_painter) {
         m_painter->drawEllipse(QRect(left, top, right - left, bottom - top));
+    }
 }
 
 QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_canvas(printer) {}
@@ -264,8 +287,9 @@ QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_canvas(p
 QtPrintDevice::~QtPrintDevice()
 {
     m_canvas.attach(nullptr);
-    if (m_painter.isActive())
+    if (m_painter.isActive()) {
         m_painter.end();
+    }
 }
 
 PageMetrics QtPrintDevice::metrics() const
@@ -284,8 +308,9 @@ PageMetrics QtPrintDevice::metrics() const
 
 QString QtPrintDevice::printerName() const
 {
-    if (m_printer.outputFormat() == QPrinter::PdfFormat)
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
         return m_printer.outputFileName();
+    }
     return m_printer.printerName();
 }
 
@@ -294,8 +319,9 @@ void QtPrintDevice::beginDoc(const QString& title)
     m_printer.setDocName(title);
     m_printer.setCreator(QStringLiteral("Lumora"));
     if (!m_painter.begin(&m_printer)) {
-        if (m_printer.outputFormat() == QPrinter::PdfFormat)
+        if (m_printer.outputFormat() == QPrinter::PdfFormat) {
             throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(printerName()));
+        }
         throw LumoraError(QStringLiteral("Der Drucker \"%1\" kann nicht drucken.").arg(printerName()));
     }
     m_canvas.attach(&m_painter);
@@ -303,13 +329,15 @@ void QtPrintDevice::beginDoc(const QString& title)
 
 void QtPrintDevice::newPage()
 {
-    if (!m_printer.newPage())
+    if (!m_printer.newPage()) {
         throw LumoraError(QStringLiteral("Der Drucker \"%1\" kann keine neue Seite beginnen.").arg(printerName()));
+    }
 }
 
 void QtPrintDevice::endDoc()
 {
     m_canvas.attach(nullptr);
-    if (m_painter.isActive() && !m_painter.end())
+    if (m_painter.isActive() && !m_painter.end()) {
         throw LumoraError(QStringLiteral("Der Druck auf \"%1\" konnte nicht abgeschlossen werden.").arg(printerName()));
+    }
 }

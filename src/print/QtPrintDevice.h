@@ -1,3 +1,4 @@
+// Names: all this program's own; the canvas calls follow PrintDevice.h.
 #pragma once
 
 #include "print/PrintDevice.h"
@@ -19,7 +20,7 @@ class QPrinter;
 // taken on the printer, so they are in its device pixels also before the document begins. Text is measured and
 // drawn without kerning, as the printers of the original platform do; so the width of a text is the sum of its
 // characters' advances, which the canvas keeps per font instead of shaping every text it is asked about.
-class QtCanvas : public Canvas
+class QtCanvas : public lumora::Canvas
 {
 public:
     explicit QtCanvas(QPaintDevice& device);
@@ -30,8 +31,8 @@ public:
     // Measures anew after the device's resolution changed.
     void resetMetrics();
 
-    FontSpec font() const override { return m_font; }
-    void setFont(const FontSpec& font) override;
+    lumora::FontDef font() const override { return m_font; }
+    void setFont(const lumora::FontDef& font) override;
 
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
@@ -47,11 +48,11 @@ private:
     // Advances of the characters of one font in 1/64 pixel, as the font engine adds them up.
     struct Advances
     {
-        FontSpec font;
+        lumora::FontDef font;
         std::array<int, 0x300> latin; // -1 until asked for
         QHash<char16_t, int> other;
     };
-    void selectFont(const FontSpec& font);
+    void selectFont(const lumora::FontDef& font);
     int advance(char16_t c);
     void drawText(int x, int y, const QString& text);
     bool drawSimpleText(QPoint baseline, const QString& text);
@@ -60,7 +61,7 @@ private:
 
     QPaintDevice& m_device;
     QPainter* m_painter = nullptr;
-    FontSpec m_font;
+    lumora::FontDef m_font;
     QFont m_qfont;
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF;
@@ -77,8 +78,8 @@ public:
     explicit QtPrintDevice(QPrinter& printer);
     ~QtPrintDevice() override;
 
-    PageMetrics metrics() const override;
-    Canvas& canvas() override { return m_canvas; }
+    lumora::PageMetrics metrics() const override;
+    lumora::Canvas& canvas() override { return m_canvas; }
 
     void beginDoc(const QString& title) override;
     void newPage() override;

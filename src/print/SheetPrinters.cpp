@@ -24,11 +24,11 @@ public:
     {
         c.ContinuationTitle = QString::fromUtf8(title) + QStringLiteral(" Fortsetzung");
         c.PrintPageFooter();
-        c.SetPrintFont(QStringLiteral("Arial"), 12, true);
+        c.SetPrintFont(lumora::PrintFontName, 12, true);
         c.PrintText(300, 230, QString::fromUtf8(title));
     }
 
-    void font(int size) { c.SetPrintFont(QStringLiteral("Arial"), size, false); }
+    void font(int size) { c.SetPrintFont(lumora::PrintFontName, size, false); }
     void caption(const char* control, int x, int y) { c.PrintText(x, y, c.form.caption(QString::fromLatin1(control))); }
 
     QString text(const char* field) const { return fieldText(widget(field)); }

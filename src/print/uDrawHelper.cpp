@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+using lumora::Canvas;
+using lumora::LineGap;
+using lumora::LineHeightReference;
+using lumora::Rect;
 
-const QString LineGapReference = QStringLiteral("(");
-constexpr int LineGap = 5;
+namespace {
 
 [[noreturn]] void overflow()
 {
@@ -19,8 +21,9 @@ constexpr int LineGap = 5;
 int checkedProduct(int a, int b)
 {
     int product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
+    if (__builtin_mul_overflow(a, b, &product)) {
         overflow();
+    }
     return product;
 }
 
@@ -28,8 +31,9 @@ int roundedToInt(double quotient)
 {
     const double result = std::trunc(quotient + 0.5);
     if (!std::isfinite(result) || result < double(std::numeric_limits<int>::min()) ||
-        result > double(std::numeric_limits<int>::max()))
+        result > double(std::numeric_limits<int>::max())) {
         overflow();
+    }
     return int(result);
 }
 
@@ -53,25 +57,29 @@ bool canBreakBefore(const QString& text, qsizetype i)
 
 qsizetype fittingLength(Canvas& canvas, const QString& word, int width)
 {
-    if (canvas.textWidth(word) <= width)
+    if (canvas.textWidth(word) <= width) {
         return word.size();
+    }
     // The longest front that fits, found by halving: a word may be thousands of characters long.
     qsizetype low = 0;
     qsizetype high = word.size() - 1;
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (canvas.textWidth(word.left(mid)) <= width)
+        if (canvas.textWidth(word.left(mid)) <= width) {
             low = mid;
-        else
+        } else {
             high = mid - 1;
+        }
     }
-    while (low > 0 && !canBreakBefore(word, low))
+    while (low > 0 && !canBreakBefore(word, low)) {
         --low;
+    }
     if (low == 0) {
         // Not even one character fits: it stands alone, so that the text always shrinks.
         low = 1;
-        while (low < word.size() && !canBreakBefore(word, low))
+        while (low < word.size() && !canBreakBefore(word, low)) {
             ++low;
+        }
     }
     return low;
 }
@@ -89,8 +97,9 @@ int fromDevice(int pixels, int pixelsPerInch)
 QString trimLeftBlanks(const QString& text)
 {
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isBlank(text[i])) {
         ++i;
+    }
     return i == 0 ? text : text.mid(i);
 }
 
@@ -98,10 +107,12 @@ QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && isBlank(text[begin])) {
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    }
+    while (end > begin && isBlank(text[end - 1])) {
         --end;
+    }
     return text.sliced(begin, end - begin);
 }
 
@@ -112,19 +123,22 @@ StringIterator::StringIterator(const QString& text) : m_text(text)
     for (qsizetype i = 0; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
         if (c == u' ' || c == u'\r') {
-            if (i > start)
+            if (i > start) {
                 Words.emplace_back(start, i - start);
+            }
             start = i + 1;
         }
     }
-    if (m_text.size() > start)
+    if (m_text.size() > start) {
         Words.emplace_back(start, m_text.size() - start);
+    }
 }
 
 QString StringIterator::Next()
 {
-    if (!HasNext())
+    if (!HasNext()) {
         throw LumoraError(QStringLiteral("no word remaining"));
+    }
     const auto [start, length] = Words[size_t(Index)];
     ++Index;
     return m_text.mid(start, length);
@@ -135,16 +149,18 @@ TextRest::TextRest(const QString& text) : m_text(text), m_end(text.size()) {}
 QString TextRest::toString() const
 {
     QString result;
-    if (m_back)
+    if (m_back) {
         result = *m_back + (m_backBreak ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    }
     result += QStringView(m_text).sliced(m_pos, m_end - m_pos);
     return result;
 }
 
 void TextRest::trimRight()
 {
-    while (m_end > m_pos && isBlank(m_text[m_end - 1]))
+    while (m_end > m_pos && isBlank(m_text[m_end - 1])) {
         --m_end;
+    }
 }
 
 void TextRest::clear()
@@ -171,8 +187,9 @@ void CutWord(TextRest& text, QString& word, bool& lineBreak)
     }
     const QString& s = text.m_text;
     qsizetype i = text.m_pos;
-    while (i < text.m_end && !isSeparator(s[i]))
+    while (i < text.m_end && !isSeparator(s[i])) {
         ++i;
+    }
     // The word's buffer is reused from one word to the next.
     word.resize(0);
     word.append(QStringView(s).sliced(text.m_pos, i - text.m_pos));
@@ -213,8 +230,9 @@ void TDrawHelper::FillLine(Canvas& canvas, int width, TextRest& text, QString& l
             // A word wider than the line is broken where it stops fitting; the rest begins the next line.
             const qsizetype cut = fittingLength(canvas, word, maxWidth);
             line = word.left(cut);
-            if (cut < word.size())
+            if (cut < word.size()) {
                 text.giveBack(word.mid(cut), lineBreak);
+            }
         }
     } else if (line.isEmpty()) {
         line = word;
@@ -249,19 +267,23 @@ int TDrawHelper::layOutBlock(Canvas& canvas, const Rect& rect, const QString& te
             rest.clear();
         } else {
             FillLine(canvas, textWidth, rest, line, lineBreak);
-            if (line.isEmpty() && !lineBreak)
+            if (line.isEmpty() && !lineBreak) {
                 CutWord(rest, line, lineBreak);
+            }
         }
         const int lineHeight = canvas.textHeight(line);
-        if (draw)
+        if (draw) {
             canvas.textRect(QRect(x0, y0 + y, areaWidth, lineHeight), x0, y0 + y, line);
-        if (line.isEmpty() || lineHeight == 0)
-            y += canvas.textHeight(LineGapReference);
-        else
+        }
+        if (line.isEmpty() || lineHeight == 0) {
+            y += canvas.textHeight(LineHeightReference);
+        } else {
             y += lineHeight + gap;
+        }
         ++lines;
-        if (FromDeviceY(y) + InsetTop + InsetBottom > heightLimit)
+        if (FromDeviceY(y) + InsetTop + InsetBottom > heightLimit) {
             break;
+        }
     }
 
     const int height = std::max(FromDeviceY(startHeight), FromDeviceY(y) + InsetTop + InsetBottom);
@@ -286,13 +308,15 @@ int TDrawHelper::DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& 
 QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString& text)
 {
     QStringList lines;
-    if (width <= 0 || text.isEmpty())
+    if (width <= 0 || text.isEmpty()) {
         return lines;
+    }
     SavedFont = canvas.font();
     const int available = ToDeviceX(width - InsetLeft - InsetRight);
     if (m_lastSplit.canvas == &canvas && m_lastSplit.font == SavedFont && m_lastSplit.available == available &&
-        m_lastSplit.text == text)
+        m_lastSplit.text == text) {
         return m_lastSplit.lines;
+    }
 
     StringIterator words(text);
     QString current;
@@ -320,14 +344,16 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
         // A word wider than the box is broken where it stops fitting, in as many lines as it needs.
         while (alone && !current.isEmpty() && canvas.textWidth(current) > available) {
             const qsizetype cut = fittingLength(canvas, current, available);
-            if (cut >= current.size())
+            if (cut >= current.size()) {
                 break;
+            }
             lines.append(current.left(cut));
             current.remove(0, cut);
         }
     }
-    if (!current.isEmpty())
+    if (!current.isEmpty()) {
         lines.append(trimLeftBlanks(current));
+    }
     m_lastSplit = Split{&canvas, SavedFont, available, text, lines};
     return lines;
 }

@@ -279,6 +279,7 @@ QTransform matrixOf(const QList<Token>& operands)
 
 bool PdfText::load(const QString& fileName)
 {
+    m_trailer.clear();
     m_offsets.clear();
     m_fonts.clear();
     m_pages.clear();
@@ -315,7 +316,8 @@ bool PdfText::load(const QString& fileName)
         }
     }
 
-    const int catalog = reference(m_data.mid(trailer), "Root");
+    m_trailer = m_data.mid(trailer);
+    const int catalog = reference(m_trailer, "Root");
     QList<int> pending{reference(object(catalog), "Pages")};
     while (!pending.isEmpty()) {
         const int node = pending.takeFirst();
@@ -548,4 +550,24 @@ QStringList PdfText::fontNames() const
     }
     names.sort();
     return names;
+}
+
+QString PdfText::info(const char* key) const
+{
+    const Token entry = value(object(reference(m_trailer, "Info")), key);
+    if (entry.kind != Token::String && entry.kind != Token::HexString) {
+        return {};
+    }
+    // Qt writes text strings as UTF-16 with a byte order mark; others are read as Latin-1.
+    if (entry.text.startsWith("\xfe\xff")) {
+        return utf16(entry.text.mid(2));
+    }
+    return QString::fromLatin1(entry.text);
+}
+
+QString PdfText::metadata() const
+{
+    const int catalog = reference(m_trailer, "Root");
+    const int metadata = catalog >= 0 ? reference(object(catalog), "Metadata") : -1;
+    return metadata >= 0 ? QString::fromUtf8(stream(metadata)) : QString();
 }

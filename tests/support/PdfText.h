@@ -39,6 +39,10 @@ public:
     QList<QRectF> search(int page, const QString& needle) const;
     // The base names of the embedded fonts, such as "LiberationSans-Bold".
     QStringList fontNames() const;
+    // An entry of the document information, such as "Title" or "Creator"; empty when there is none.
+    QString info(const char* key) const;
+    // The XMP metadata of the document, empty when it has none.
+    QString metadata() const;
 
 private:
     struct Font
@@ -59,6 +63,7 @@ private:
     bool readPage(int number);
 
     QByteArray m_data;
+    QByteArray m_trailer;
     QHash<int, qsizetype> m_offsets;
     std::map<int, Font> m_fonts; // node-based: a font stays where it is while others are added
     QList<Page> m_pages;

@@ -65,3 +65,9 @@ void ScriptedPrompts::printPreview(QPrinter& printer, const std::function<void(Q
     ++previews;
     paint(printer);
 }
+
+void ScriptedPrompts::info(const QString& caption)
+{
+    infoCaptions.append(caption);
+    events.append(QStringLiteral("info"));
+}

@@ -21,10 +21,13 @@ public:
     QStringList errors;        // texts of the error boxes shown
     QStringList openStarts;    // the file names the open dialogs started with
     QStringList saveStarts;    // the file names the save dialogs started with
-    QStringList events;        // every prompt in order: "confirm", "error", "open", "save", "setup", "print", ...
+    QStringList infoCaptions;  // the captions the Info dialog was shown under
+    QWidget* parentWindow = nullptr;
+    QStringList events; // every prompt in order: "confirm", "error", "open", "save", "setup", "print", "info", ...
     int unanswered = 0;
     int previews = 0;
 
+    void setParentWindow(QWidget* window) override { parentWindow = window; }
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName) override;
@@ -32,4 +35,5 @@ public:
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    void info(const QString& caption) override;
 };

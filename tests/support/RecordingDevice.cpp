@@ -1,6 +1,8 @@
-#include "print/RecordingDevice.h"
+#include "RecordingDevice.h"
 
 #include "form/LumoraError.h"
+
+using lumora::PageMetrics;
 
 RecordingDevice::RecordingDevice(const PageMetrics& metrics, int charWidth, int lineHeight)
     : m_metrics(metrics), m_charWidth(charWidth), m_lineHeight(lineHeight)
@@ -21,8 +23,9 @@ void RecordingDevice::beginDoc(const QString& title)
 
 void RecordingDevice::newPage()
 {
-    if (m_failingPage > 0 && m_page + 1 == m_failingPage)
+    if (m_failingPage > 0 && m_page + 1 == m_failingPage) {
         throw LumoraError(QStringLiteral("Der Drucker hat den Auftrag abgebrochen."));
+    }
     ++m_page;
     record(DeviceCall::NewPage);
 }
@@ -36,8 +39,9 @@ QList<DeviceCall> RecordingDevice::drawings() const
 {
     QList<DeviceCall> result;
     for (const DeviceCall& call : m_calls) {
-        if (call.kind >= DeviceCall::TextOut)
+        if (call.kind >= DeviceCall::TextOut) {
             result.append(call);
+        }
     }
     return result;
 }
@@ -46,8 +50,9 @@ QStringList RecordingDevice::texts() const
 {
     QStringList result;
     for (const DeviceCall& call : m_calls) {
-        if (call.kind == DeviceCall::TextOut || call.kind == DeviceCall::TextRect)
+        if (call.kind == DeviceCall::TextOut || call.kind == DeviceCall::TextRect) {
             result.append(call.text);
+        }
     }
     return result;
 }
@@ -59,8 +64,9 @@ int RecordingDevice::textWidth(const QString& text)
 
 int RecordingDevice::textHeight(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return 0;
+    }
     return m_page > 0 && m_lineHeightWhilePrinting > 0 ? m_lineHeightWhilePrinting : m_lineHeight;
 }
 

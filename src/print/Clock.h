@@ -1,0 +1,14 @@
+// Names: all this program's own (Qt's habits).
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace lumora {
+
+// Where the printout's footer takes the print date from; tests set their own.
+using Clock = std::function<QDateTime()>;
+Clock systemClock();
+
+} // namespace lumora

@@ -1,0 +1,22 @@
+// Names: LineGap is the description's; the others are this program's own.
+#pragma once
+
+#include <QString>
+
+namespace lumora {
+
+// The whole printout is set in Arial, the font that comes with every Windows PC the layout was made on; where it is
+// missing, Liberation Sans stands in for it, since its letters have exactly Arial's widths and the boxes then wrap
+// where they would in Arial.
+inline const QString PrintFontName = QStringLiteral("Arial");
+inline const QString PrintFontStandIn = QStringLiteral("Liberation Sans");
+// The font the canvas starts in and that field texts are printed in: Arial, 10 point, not bold.
+constexpr int FieldFontSize = 10;
+
+// Room between two lines of a box, in tenths of a millimetre.
+constexpr int LineGap = 5;
+// An empty line has no height of its own (the canvas measures an empty text 0 high): it is as high as a line that
+// holds this text.
+inline const QString LineHeightReference = QStringLiteral("(");
+
+} // namespace lumora
