@@ -1,3 +1,5 @@
+#include "FieldFilling.h"
+
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "print/PrintContext.h"
@@ -26,16 +28,11 @@ struct SheetRun
         device.beginDoc(QString());
     }
 
-    // Entries "name=text" set a text; a bare name checks a check box or radio button.
-    void fill(const QStringList& entries)
+    // Entries "name=text" set a text, with "|" for a line break; a bare name checks a check box or radio button.
+    void fill(QStringList entries)
     {
-        for (const QString& entry : entries) {
-            const qsizetype eq = entry.indexOf(u'=');
-            if (eq < 0)
-                setFieldChecked(form.field(entry), true);
-            else
-                setFieldText(form.field(entry.left(eq)), entry.mid(eq + 1).replace(u'|', QStringLiteral("\r\n")));
-        }
+        entries.replaceInStrings(QStringLiteral("|"), QStringLiteral("\r\n"));
+        fillFields(form, entries);
     }
 
     bool print(int sheet, bool printing = true)

@@ -103,9 +103,9 @@ int TPrintContext::rightAlignedX(const QString& text)
 
 QString TPrintContext::InquiryTitle() const
 {
-    const auto text = [this](const char* name) { return fieldText(form.field(QString::fromLatin1(name))); };
-    return QStringLiteral("Anfrage von ") + text("edStammVorname") + u' ' + text("edStammNachname") +
-           QStringLiteral("; ") + text("edStammInstitution");
+    const auto text = [this](Field field) { return fieldText(form.field(field)); };
+    return QStringLiteral("Anfrage von ") + text(Field::edStammVorname) + u' ' + text(Field::edStammNachname) +
+           QStringLiteral("; ") + text(Field::edStammInstitution);
 }
 
 namespace {
