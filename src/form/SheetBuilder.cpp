@@ -135,10 +135,10 @@ QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
     return label;
 }
 
-QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, Field fieldName)
+QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, Field buddy)
 {
     QLabel* text = label(name, caption);
-    QWidget* widget = field(fieldName);
+    QWidget* widget = field(buddy);
     text->setBuddy(widget);
     // A screen reader reads the name and then the role; the colon that leads the eye to the field is left out.
     QString spoken = text->text().trimmed();
@@ -206,7 +206,7 @@ void SheetBuilder::buildStamm()
     {
         const char* labelName;
         const char* caption;
-        Field fieldName;
+        Field edit;
         const char* markName;
         bool narrow;
     };
@@ -221,11 +221,11 @@ void SheetBuilder::buildStamm()
     };
     for (const Row& r : rows) {
         grid->setRowMinimumHeight(row++, 4);
-        grid->addWidget(fieldLabel(r.labelName, r.caption, r.fieldName), row++, 1);
+        grid->addWidget(fieldLabel(r.labelName, r.caption, r.edit), row++, 1);
         if (r.markName) {
             grid->addWidget(mark(r.markName), row, 0);
         }
-        QWidget* edit = field(r.fieldName);
+        QWidget* edit = field(r.edit);
         if (r.narrow) {
             edit->setMaximumWidth(narrowEditWidth);
             grid->addWidget(edit, row++, 1, Qt::AlignLeft);
@@ -236,15 +236,15 @@ void SheetBuilder::buildStamm()
     grid->setRowStretch(row, 1);
 }
 
-void SheetBuilder::buildFreitext(const char* labelName, const char* caption, const char* markName, Field memoName)
+void SheetBuilder::buildFreitext(const char* labelName, const char* caption, const char* markName, Field memo)
 {
     auto* layout = new QVBoxLayout(m_sheet);
     auto* head = new QHBoxLayout;
-    head->addWidget(fieldLabel(labelName, caption, memoName), 1);
+    head->addWidget(fieldLabel(labelName, caption, memo), 1);
     QLabel* always = label(markName, immerAusfuellen, true);
     head->addWidget(always, 0, Qt::AlignTop);
     layout->addLayout(head);
-    layout->addWidget(field(memoName), 1);
+    layout->addWidget(field(memo), 1);
 }
 
 void SheetBuilder::buildHintergrund()
@@ -328,7 +328,7 @@ void SheetBuilder::buildDokumente()
         const char* sentenceName;
         const char* sentence;
         const char* shortName;
-        Field memoName;
+        Field memo;
     } blocks[] = {
         {"lblDokumenteRelevant", "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente sind angefügt:",
          "lblDokumente", Field::memDokumente},
@@ -338,11 +338,11 @@ void SheetBuilder::buildDokumente()
     };
     for (const auto& block : blocks) {
         // The sentence tells the two memos apart; the short label "Dokumente" leads to the same memo.
-        layout->addWidget(fieldLabel(block.sentenceName, block.sentence, block.memoName));
+        layout->addWidget(fieldLabel(block.sentenceName, block.sentence, block.memo));
         QLabel* shortLabel = label(block.shortName, "Dokumente");
-        shortLabel->setBuddy(field(block.memoName));
+        shortLabel->setBuddy(field(block.memo));
         layout->addWidget(shortLabel);
-        layout->addWidget(field(block.memoName), 1);
+        layout->addWidget(field(block.memo), 1);
         layout->addSpacing(8);
     }
     layout->addWidget(field(Field::cbDokumenteAnonymisiert));

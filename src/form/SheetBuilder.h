@@ -1,3 +1,5 @@
+// Names from the description: the names of the sheets, fields and labels it creates (tsStamm, edStammVorname,
+// lblStammVorname, ...); the rest follow Qt.
 #pragma once
 
 #include "form/FieldTable.h"
@@ -28,10 +30,10 @@ private:
     QLabel* label(const char* name, const char* caption, bool bold = false);
     QLabel* mark(const char* name);
     // The label of a field: its buddy, and the field's accessible name (the caption without a trailing colon).
-    QLabel* fieldLabel(const char* name, const char* caption, Field fieldName);
+    QLabel* fieldLabel(const char* name, const char* caption, Field buddy);
 
     void buildStamm();
-    void buildFreitext(const char* labelName, const char* caption, const char* markName, Field memoName);
+    void buildFreitext(const char* labelName, const char* caption, const char* markName, Field memo);
     void buildHintergrund();
     // The named choices one below the other, then "Sonstiges" with its memo in one row.
     void addChoiceGroup(QVBoxLayout* layout, const ChoiceGroup& group);

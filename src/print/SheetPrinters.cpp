@@ -135,11 +135,13 @@ bool PrintStamm(TPrintContext& context)
                                {Field::edStammNachname, 1250, 650, Mandatory, Unmarked}};
     s.font(10);
     int nameRowHeight = 0;
-    for (const NameBox& box : nameRow)
+    for (const NameBox& box : nameRow) {
         nameRowHeight = std::max(nameRowHeight, s.editHeight(box.field, box.width, box.mandatory));
+    }
     const int pageRoom = context.BottomLimit - 300;
-    if (!context.Fits(40 + nameRowHeight) && 40 + nameRowHeight <= pageRoom)
+    if (!context.Fits(40 + nameRowHeight) && 40 + nameRowHeight <= pageRoom) {
         context.BreakPage();
+    }
     s.font(8);
     s.caption("lblStammAnrede", 330, context.CurY);
     s.caption("lblStammTitel", 450, context.CurY);
@@ -177,6 +179,9 @@ bool PrintStamm(TPrintContext& context)
         s.font(10);
         s.endRow(s.edit(row.field, 330, row.width, row.mandatory, NoLineLimit, row.mandatory));
     }
+    // The sheet's foot, as the printed form of sheet 1 has always had it: the last row's step once more, then 40
+    // further down. A least step of -40 asks for no room below the cursor, so this last step breaks the page only
+    // when the cursor already stands more than 40 below the bottom limit.
     context.Advance(context.RowHeight, 90, 80);
     context.Advance(-40, -40, 80);
     s.font(8);
@@ -185,8 +190,9 @@ bool PrintStamm(TPrintContext& context)
     QString input;
     for (Field field : {Field::edStammInstitution, Field::edStammVorname, Field::edStammNachname,
                         Field::edStammAbteilungBereich, Field::edStammStrasse, Field::edStammPLZ, Field::edStammOrt,
-                        Field::edStammTelefon, Field::edStammFax, Field::edStammEMail})
+                        Field::edStammTelefon, Field::edStammFax, Field::edStammEMail}) {
         input += s.text(field);
+    }
     return !input.isEmpty();
 }
 
