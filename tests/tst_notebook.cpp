@@ -2,6 +2,7 @@
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
 #include "form/RequiredFieldLists.h"
+#include "form/WrapCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,8 @@ private slots:
     void sheetsInOrder();
     void fieldsAreChildrenInEnumerationOrder();
     void fieldIdentityFindsItsNamedWidget();
+    void assurancesWrapInBold_data();
+    void assurancesWrapInBold();
     void keyboardOrderFollowsTabColumn();
     void comboBoxItems();
     void rulesOnClicks_data();
@@ -352,6 +355,28 @@ void TestNotebook::fieldIdentityFindsItsNamedWidget()
         QCOMPARE(widget, m_notebook->field(QString::fromLatin1(entry.name)));
         QCOMPARE(fieldDef(entry.field).name, entry.name);
     }
+}
+
+void TestNotebook::assurancesWrapInBold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("sentence");
+    QTest::newRow("no dispute") << "cbHintergrundKeinStreitfall" << true;
+    QTest::newRow("anonymised") << "cbDokumenteAnonymisiert" << true;
+    QTest::newRow("reason") << "cbHintergrundEinzelfall" << false;
+    QTest::newRow("other reason") << "cbHintergrundSonstigesSachverhalt" << false;
+}
+
+// The two assurances are whole sentences: they wrap at the sheet's width and stand out in bold; the short choices
+// keep one line in the sheet's font.
+void TestNotebook::assurancesWrapInBold()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, sentence);
+    QCheckBox* box = m_notebook->checkBox(name);
+    QVERIFY(box);
+    QCOMPARE(qobject_cast<WrapCheckBox*>(box) != nullptr, sentence);
+    QCOMPARE(box->font().bold(), sentence);
 }
 
 void TestNotebook::findControlByName_data()

@@ -108,6 +108,15 @@ void TestPrintSheets::input_data()
                                    << false;
     QTest::newRow("5 no dispute alone") << 5 << QStringList{"cbHintergrundKeinStreitfall"} << true;
     QTest::newRow("5 category") << 5 << QStringList{"rbHintergrundAbrechnung"} << true;
+    // Every choice of both groups is input on its own, and so is the text of either "Sonstiges".
+    for (const char* choice :
+         {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundGruppierung",
+          "rbHintergrundKategorieSonstiges", "cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
+          "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt", "cbHintergrundSonstigesSachverhalt"}) {
+        QTest::addRow("5 %s alone", choice) << 5 << QStringList{QString::fromLatin1(choice)} << true;
+    }
+    QTest::newRow("5 other category text") << 5 << QStringList{"memHintergrundSonstigesKategorie=K"} << true;
+    QTest::newRow("5 other reason text") << 5 << QStringList{"memHintergrundSonstigesSachverhalt=S"} << true;
     QTest::newRow("6 empty") << 6 << QStringList{} << false;
     QTest::newRow("6 blank count") << 6 << QStringList{"edRelevanzAnzahlKliniken= "} << true;
     QTest::newRow("6 blank memo") << 6 << QStringList{"memRelevanzPexalSystem= | "} << false;
