@@ -34,7 +34,7 @@ bool isXmlSpace(const QString& text)
 QStringList values()
 {
     QStringList result;
-    for (const FieldSpec& entry : fieldSpecs()) {
+    for (const FieldDef& entry : fieldDefs()) {
         const QWidget* field = notebook->field(QString::fromLatin1(entry.name));
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             result << (fieldChecked(field) ? QStringLiteral("Ja") : QStringLiteral("Nein"));

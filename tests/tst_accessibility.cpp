@@ -98,7 +98,7 @@ void TestAccessibility::fieldsNamedAndDescribed_data()
          "Sämtliche Patientendaten der vorliegenden Anfrage wurden vor der Übermittlung an das Talvor anonymisiert",
          false, ""},
     };
-    QCOMPARE(std::size(rows), fieldSpecs().size());
+    QCOMPARE(std::size(rows), fieldDefs().size());
     for (const auto& row : rows) {
         QTest::newRow(row.field) << QString::fromLatin1(row.field) << QString::fromUtf8(row.name) << row.mandatory
                                  << QString::fromLatin1(row.label);

@@ -1,3 +1,5 @@
+#include "FieldFilling.h"
+
 #include "check/CompletenessCheck.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
@@ -66,23 +68,6 @@ const QStringList complete = {
     QStringLiteral("edRelevanzAnzahlKliniken=3"),
     QStringLiteral("memRelevanzPexalSystem=Weil."),
 };
-
-// Each assignment is "field name=value"; check boxes and radio buttons take "true" or "false".
-void apply(AnfrageNotebook& notebook, const QStringList& assignments)
-{
-    for (const QString& assignment : assignments) {
-        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-        QWidget* field = notebook.FindControlByName(assignment.left(equals));
-        QVERIFY2(field, qPrintable(assignment));
-        const QString value = assignment.mid(equals + 1);
-        const FieldKind kind = *fieldKindOf(field);
-        if (kind == FieldKind::CheckBox || kind == FieldKind::RadioButton) {
-            setFieldChecked(field, value == QLatin1String("true"));
-        } else {
-            setFieldText(field, value);
-        }
-    }
-}
 
 } // namespace
 
@@ -214,7 +199,7 @@ void TestCompletenessCheck::message()
     notebook.ResetFields();
     RequiredFieldLists lists;
     BuildRequiredFieldLists(notebook, lists);
-    apply(notebook, fill);
+    fillFields(notebook, fill);
 
     const QString message = CheckRequiredFields(notebook, lists);
     if (expected.isEmpty()) {

@@ -31,8 +31,6 @@ private slots:
     void costlyMarkup();
     void controlCharactersInMessages();
     void fileOf100MegabytesCutOff();
-    void findControlByName_data();
-    void findControlByName();
     void windows1252Folding_data();
     void windows1252Folding();
 
@@ -444,45 +442,6 @@ void TestInquiryReader::fileOf100MegabytesCutOff()
     QCOMPARE(outcome, QStringLiteral("error"));
     QCOMPARE(message, QStringLiteral("Premature end of document.\nLinie: %1\n").arg(lines + 4));
     QCOMPARE(changes, QStringList());
-}
-
-void TestInquiryReader::findControlByName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("found");
-    QTest::newRow("field") << "edStammOrt"
-                           << "edStammOrt";
-    QTest::newRow("capitals") << "EDSTAMMORT"
-                              << "edStammOrt";
-    QTest::newRow("small letters") << "cbdokumenteanonymisiert"
-                                   << "cbDokumenteAnonymisiert";
-    QTest::newRow("notebook") << "PCANFRAGE"
-                              << "pcAnfrage";
-    QTest::newRow("sheet") << "tsStamm"
-                           << "tsStamm";
-    QTest::newRow("instructions view") << "richedit1"
-                                       << "RichEdit1";
-    QTest::newRow("label") << "lblStammOrt"
-                           << "";
-    QTest::newRow("empty name") << ""
-                                << "";
-    QTest::newRow("blank behind") << "edStammOrt "
-                                  << "";
-    QTest::newRow("one letter more") << "edStammOrte"
-                                     << "";
-    QTest::newRow("umlaut is no A to Z letter") << "memLösungsansatz"
-                                                << "";
-    QTest::newRow("widget inside a field") << "qt_scrollarea_viewport"
-                                           << "";
-}
-
-void TestInquiryReader::findControlByName()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, found);
-    AnfrageNotebook notebook;
-    const QWidget* control = notebook.FindControlByName(name);
-    QCOMPARE(control ? control->objectName() : QString(), found);
 }
 
 void TestInquiryReader::windows1252Folding_data()

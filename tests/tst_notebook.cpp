@@ -2,6 +2,7 @@
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
 #include "form/RequiredFieldLists.h"
+#include "form/WrapCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,9 @@ private slots:
 
     void sheetsInOrder();
     void fieldsAreChildrenInEnumerationOrder();
+    void fieldIdentityFindsItsNamedWidget();
+    void assurancesWrapInBold_data();
+    void assurancesWrapInBold();
     void keyboardOrderFollowsTabColumn();
     void comboBoxItems();
     void rulesOnClicks_data();
@@ -80,7 +84,7 @@ void TestNotebook::fieldsAreChildrenInEnumerationOrder()
     int total = 0;
     for (int sheet = 1; sheet < 8; ++sheet) {
         QStringList fromTable;
-        for (const FieldSpec& entry : fieldSpecs(sheet)) {
+        for (const FieldDef& entry : fieldDefs(sheet)) {
             fromTable << QString::fromLatin1(entry.name);
         }
         QStringList fromChildren;
@@ -234,7 +238,7 @@ void TestNotebook::rulesFireOnChangesFromCode()
 
 void TestNotebook::resetFromFilledState()
 {
-    for (const FieldSpec& entry : fieldSpecs()) {
+    for (const FieldDef& entry : fieldDefs()) {
         QWidget* widget = field(entry.name);
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             setFieldChecked(widget, true);
@@ -248,7 +252,7 @@ void TestNotebook::resetFromFilledState()
 
     m_notebook->ResetFields();
 
-    for (const FieldSpec& entry : fieldSpecs()) {
+    for (const FieldDef& entry : fieldDefs()) {
         QWidget* widget = field(entry.name);
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             QVERIFY2(!fieldChecked(widget), entry.name);
@@ -309,7 +313,7 @@ void TestNotebook::everyFieldReportsChange()
     // Enable the two memos that start disabled, as a user would.
     button("rbHintergrundKategorieSonstiges")->click();
     button("cbHintergrundSonstigesSachverhalt")->click();
-    for (const FieldSpec& entry : fieldSpecs()) {
+    for (const FieldDef& entry : fieldDefs()) {
         QWidget* widget = field(entry.name);
         m_changes->clear();
         switch (entry.kind) {
@@ -342,15 +346,90 @@ void TestNotebook::instructionsViewReportsNothing()
     QVERIFY(m_changes->isEmpty());
 }
 
+void TestNotebook::fieldIdentityFindsItsNamedWidget()
+{
+    for (const FieldDef& entry : fieldDefs()) {
+        QWidget* widget = m_notebook->field(entry.field);
+        QVERIFY2(widget, entry.name);
+        QCOMPARE(widget->objectName(), QString::fromLatin1(entry.name));
+        QCOMPARE(widget, m_notebook->field(QString::fromLatin1(entry.name)));
+        QCOMPARE(fieldDef(entry.field).name, entry.name);
+    }
+}
+
+void TestNotebook::assurancesWrapInBold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("sentence");
+    QTest::newRow("no dispute") << "cbHintergrundKeinStreitfall" << true;
+    QTest::newRow("anonymised") << "cbDokumenteAnonymisiert" << true;
+    QTest::newRow("reason") << "cbHintergrundEinzelfall" << false;
+    QTest::newRow("other reason") << "cbHintergrundSonstigesSachverhalt" << false;
+}
+
+// The two assurances are whole sentences: they wrap at the sheet's width and stand out in bold; the short choices
+// keep one line in the sheet's font.
+void TestNotebook::assurancesWrapInBold()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, sentence);
+    QCheckBox* box = m_notebook->checkBox(name);
+    QVERIFY(box);
+    QCOMPARE(qobject_cast<WrapCheckBox*>(box) != nullptr, sentence);
+    QCOMPARE(box->font().bold(), sentence);
+}
+
 void TestNotebook::findControlByName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("found");
+    // Every field is found by its name in capitals and in small letters, so a lookup that folds only some letters
+    // (one that stops at "y", say) misses a field here. The names are written out: they are what stored files use.
+    const char* const fieldNames[] = {
+        "edStammAbteilungBereich",
+        "cmbStammAnrede",
+        "edStammTitel",
+        "edStammVorname",
+        "edStammNachname",
+        "edStammStrasse",
+        "edStammPLZ",
+        "edStammOrt",
+        "edStammTelefon",
+        "edStammFax",
+        "edStammInstitution",
+        "edStammEMail",
+        "memProblembeschreibung",
+        "memLoesungsansatz",
+        "memAltLoesungsansatz",
+        "memHintergrundSonstigesKategorie",
+        "cbHintergrundStrittigerSachverhalt",
+        "cbHintergrundAktuellerRechtsstreit",
+        "cbHintergrundEinzelfall",
+        "cbHintergrundHaeufigerSachverhalt",
+        "cbHintergrundSonstigesSachverhalt",
+        "memHintergrundSonstigesSachverhalt",
+        "cbHintergrundKeinStreitfall",
+        "rbHintergrundKodierung",
+        "rbHintergrundZusatzentgelt",
+        "rbHintergrundAbrechnung",
+        "rbHintergrundGruppierung",
+        "rbHintergrundKategorieSonstiges",
+        "memRelevanzPexalSystem",
+        "edRelevanzAnzahlDiesesJahr",
+        "edRelevanzAnzahlVorherigesJahr",
+        "edRelevanzAnzahlKliniken",
+        "memDokumente",
+        "memDokumentePerPost",
+        "cbDokumenteAnonymisiert",
+    };
+    for (const char* name : fieldNames) {
+        const QString exact = QString::fromLatin1(name);
+        QTest::addRow("%s in capitals", name) << exact.toUpper() << exact;
+        QTest::addRow("%s in small letters", name) << exact.toLower() << exact;
+    }
     QTest::newRow("field") << "edStammOrt"
                            << "edStammOrt";
-    QTest::newRow("capitals") << "EDSTAMMORT"
-                              << "edStammOrt";
-    QTest::newRow("lower case") << "edstammort"
+    QTest::newRow("mixed case") << "eDsTaMmOrT"
                                 << "edStammOrt";
     QTest::newRow("notebook") << "PCANFRAGE"
                               << "pcAnfrage";
@@ -358,6 +437,8 @@ void TestNotebook::findControlByName_data()
                            << "tsStamm";
     QTest::newRow("view") << "RichEdit1"
                           << "RichEdit1";
+    QTest::newRow("instructions view") << "richedit1"
+                                       << "RichEdit1";
     QTest::newRow("label") << "lblStammOrt"
                            << "";
     QTest::newRow("mark") << "Label10"
@@ -366,9 +447,15 @@ void TestNotebook::findControlByName_data()
                            << "";
     QTest::newRow("longer") << "edStammOrtX"
                             << "";
+    QTest::newRow("one letter more") << "edStammOrte"
+                                     << "";
+    QTest::newRow("blank behind") << "edStammOrt "
+                                  << "";
     QTest::newRow("non-ASCII letter is exact") << QString::fromUtf8("edStammStraße") << "";
-    QTest::newRow("combo box") << "cmbstammanrede"
-                               << "cmbStammAnrede";
+    QTest::newRow("umlaut is no A to Z letter") << "memLösungsansatz"
+                                                << "";
+    QTest::newRow("widget inside a field") << "qt_scrollarea_viewport"
+                                           << "";
 }
 
 void TestNotebook::findControlByName()

@@ -1,3 +1,4 @@
+#include "FieldFilling.h"
 #include "PdfText.h"
 
 #include "PrintTestSupport.h"
@@ -28,16 +29,6 @@ QDateTime fixedClock()
     return PrintDate;
 }
 
-void set(AnfrageNotebook& form, const char* name, const QString& text)
-{
-    setFieldText(form.field(QString::fromLatin1(name)), text);
-}
-
-void check(AnfrageNotebook& form, const char* name)
-{
-    setFieldChecked(form.field(QString::fromLatin1(name)), true);
-}
-
 // Paragraphs of two printed lines each, joined by CR LF.
 QString paragraphs(int count, const QString& word)
 {
@@ -61,30 +52,32 @@ QString numberedLines(int count)
 // Every sheet with input; the problem description runs over three pages.
 void fillInquiry(AnfrageNotebook& form)
 {
-    set(form, "edStammInstitution", QStringLiteral("Klinikum Nord, Institutskennzeichen 260512345"));
-    set(form, "cmbStammAnrede", QStringLiteral("Frau"));
-    set(form, "edStammTitel", QStringLiteral("Dr."));
-    set(form, "edStammVorname", QStringLiteral("Eva"));
-    set(form, "edStammNachname", QStringLiteral("Muster"));
-    set(form, "edStammAbteilungBereich", QStringLiteral("Medizincontrolling"));
-    set(form, "edStammStrasse", QStringLiteral("Am Weiher 12"));
-    set(form, "edStammPLZ", QStringLiteral("50667"));
-    set(form, "edStammOrt", QStringLiteral("Köln"));
-    set(form, "edStammTelefon", QStringLiteral("0221 123456"));
-    set(form, "edStammFax", QStringLiteral("0221 123457"));
-    set(form, "edStammEMail", QStringLiteral("eva.muster@klinikum-nord.example"));
-    set(form, "memProblembeschreibung", paragraphs(60, QStringLiteral("Absatz")));
-    set(form, "memLoesungsansatz", QStringLiteral("Kodierung nach Kapitel 5.\r\n\r\nBegründung folgt."));
-    set(form, "memAltLoesungsansatz", QStringLiteral("Kodierung nach Kapitel 9."));
-    check(form, "rbHintergrundKodierung");
-    check(form, "cbHintergrundEinzelfall");
-    check(form, "cbHintergrundKeinStreitfall");
-    set(form, "edRelevanzAnzahlDiesesJahr", QStringLiteral("12"));
-    set(form, "edRelevanzAnzahlVorherigesJahr", QStringLiteral("9"));
-    set(form, "edRelevanzAnzahlKliniken", QStringLiteral("etwa 40"));
-    set(form, "memRelevanzPexalSystem", QStringLiteral("Betrifft viele Häuser."));
-    set(form, "memDokumente", QStringLiteral("Arztbrief\r\nOP-Bericht"));
-    check(form, "cbDokumenteAnonymisiert");
+    fillFields(form, {
+                         QStringLiteral("edStammInstitution=Klinikum Nord, Institutskennzeichen 260512345"),
+                         QStringLiteral("cmbStammAnrede=Frau"),
+                         QStringLiteral("edStammTitel=Dr."),
+                         QStringLiteral("edStammVorname=Eva"),
+                         QStringLiteral("edStammNachname=Muster"),
+                         QStringLiteral("edStammAbteilungBereich=Medizincontrolling"),
+                         QStringLiteral("edStammStrasse=Am Weiher 12"),
+                         QStringLiteral("edStammPLZ=50667"),
+                         QStringLiteral("edStammOrt=Köln"),
+                         QStringLiteral("edStammTelefon=0221 123456"),
+                         QStringLiteral("edStammFax=0221 123457"),
+                         QStringLiteral("edStammEMail=eva.muster@klinikum-nord.example"),
+                         QStringLiteral("memProblembeschreibung=") + paragraphs(60, QStringLiteral("Absatz")),
+                         QStringLiteral("memLoesungsansatz=Kodierung nach Kapitel 5.\r\n\r\nBegründung folgt."),
+                         QStringLiteral("memAltLoesungsansatz=Kodierung nach Kapitel 9."),
+                         QStringLiteral("rbHintergrundKodierung"),
+                         QStringLiteral("cbHintergrundEinzelfall"),
+                         QStringLiteral("cbHintergrundKeinStreitfall"),
+                         QStringLiteral("edRelevanzAnzahlDiesesJahr=12"),
+                         QStringLiteral("edRelevanzAnzahlVorherigesJahr=9"),
+                         QStringLiteral("edRelevanzAnzahlKliniken=etwa 40"),
+                         QStringLiteral("memRelevanzPexalSystem=Betrifft viele Häuser."),
+                         QStringLiteral("memDokumente=Arztbrief\r\nOP-Bericht"),
+                         QStringLiteral("cbDokumenteAnonymisiert"),
+                     });
 }
 
 QStringList pageTexts(const RecordingDevice& device)
@@ -161,15 +154,13 @@ void TestPrintJob::numbering()
 
     AnfrageNotebook form;
     form.ResetFields();
-    for (const QString& entry : entries) {
-        const qsizetype eq = entry.indexOf(u'=');
-        if (eq < 0)
-            setFieldChecked(form.field(entry), true);
-        else if (entry.mid(eq + 1) == u"long")
-            setFieldText(form.field(entry.left(eq)), numberedLines(120));
-        else
-            setFieldText(form.field(entry.left(eq)), entry.mid(eq + 1));
+    // "name=long" stands for 120 numbered lines.
+    for (QString& entry : entries) {
+        if (entry.endsWith(QLatin1String("=long"))) {
+            entry.replace(entry.size() - 4, 4, numberedLines(120));
+        }
     }
+    fillFields(form, entries);
 
     RecordingDevice device(a4At254(), 20, 40);
     QCOMPARE(printInquiry(device, form, SheetRange{from, to}, fixedClock), int(pages.size()));
@@ -191,8 +182,7 @@ void TestPrintJob::insetTopSwitch()
     // printed, so that both passes lay it out alike; sheet 2 with 10 (60).
     AnfrageNotebook form;
     form.ResetFields();
-    set(form, "edStammInstitution", QStringLiteral("Klinikum"));
-    set(form, "memProblembeschreibung", QStringLiteral("Problem"));
+    fillFields(form, {QStringLiteral("edStammInstitution=Klinikum"), QStringLiteral("memProblembeschreibung=Problem")});
 
     const auto institutionBoxHeight = [&form](SheetRange range) {
         RecordingDevice device(a4At254(), 20, 40);
@@ -212,8 +202,7 @@ void TestPrintJob::errorEndsDocument()
 {
     AnfrageNotebook form;
     form.ResetFields();
-    set(form, "memProblembeschreibung", QStringLiteral("P"));
-    set(form, "memLoesungsansatz", QStringLiteral("L"));
+    fillFields(form, {QStringLiteral("memProblembeschreibung=P"), QStringLiteral("memLoesungsansatz=L")});
     RecordingDevice device(a4At254(), 20, 40);
     device.setFailingPage(2);
     QVERIFY_THROWS_EXCEPTION(LumoraError, printInquiry(device, form, SheetRange{1, 7}, fixedClock));
@@ -227,7 +216,7 @@ void TestPrintJob::overflowEndsDocument()
     RecordingDevice device(PageMetrics{5'000'000, 5'000'000, 100'000, 100'000, 0, 0}, 20, 40);
     AnfrageNotebook form;
     form.ResetFields();
-    set(form, "memProblembeschreibung", QStringLiteral("P"));
+    fillFields(form, {QStringLiteral("memProblembeschreibung=P")});
     try {
         printInquiry(device, form, SheetRange{2, 2}, fixedClock);
         QFAIL("the overflow must reach the caller");
@@ -377,7 +366,7 @@ void TestPrintJob::pdfCannotBeWritten()
     const QString file = dir.filePath(QStringLiteral("fehlt/anfrage.pdf"));
     AnfrageNotebook form;
     form.ResetFields();
-    set(form, "memProblembeschreibung", QStringLiteral("P"));
+    fillFields(form, {QStringLiteral("memProblembeschreibung=P")});
     try {
         exportPdf(form, file, SheetRange{1, 7}, fixedClock);
         QFAIL("a PDF that cannot be written must raise");

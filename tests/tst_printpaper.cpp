@@ -1,4 +1,6 @@
+#include "FieldFilling.h"
 #include "PrintTestSupport.h"
+
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/LumoraError.h"
@@ -138,12 +140,10 @@ void TestPrintPaper::paper()
     AnfrageNotebook form;
     form.ResetFields();
     QStringList inputs;
+    fillFields(form, fields);
     for (const QString& entry : fields) {
         const qsizetype eq = entry.indexOf(u'=');
-        if (eq < 0) {
-            setFieldChecked(form.field(entry), true);
-        } else {
-            setFieldText(form.field(entry.left(eq)), entry.mid(eq + 1));
+        if (eq >= 0) {
             inputs.append(entry.mid(eq + 1));
         }
     }

@@ -1,4 +1,6 @@
+#include "FieldFilling.h"
 #include "PrintTestSupport.h"
+
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "print/PrintContext.h"
@@ -19,16 +21,11 @@ struct SheetRun : RecordedJob
 {
     SheetRun() { form.ResetFields(); }
 
-    // Entries "name=text" set a text; a bare name checks a check box or radio button.
-    void fill(const QStringList& entries)
+    // Entries "name=text" set a text, with "|" for a line break; a bare name checks a check box or radio button.
+    void fill(QStringList entries)
     {
-        for (const QString& entry : entries) {
-            const qsizetype eq = entry.indexOf(u'=');
-            if (eq < 0)
-                setFieldChecked(form.field(entry), true);
-            else
-                setFieldText(form.field(entry.left(eq)), entry.mid(eq + 1).replace(u'|', QStringLiteral("\r\n")));
-        }
+        entries.replaceInStrings(QStringLiteral("|"), QStringLiteral("\r\n"));
+        fillFields(form, entries);
     }
 
     bool print(int sheet, bool printing = true)
@@ -99,6 +96,15 @@ void TestPrintSheets::input_data()
                                    << false;
     QTest::newRow("5 no dispute alone") << 5 << QStringList{"cbHintergrundKeinStreitfall"} << true;
     QTest::newRow("5 category") << 5 << QStringList{"rbHintergrundAbrechnung"} << true;
+    // Every choice of both groups is input on its own, and so is the text of either "Sonstiges".
+    for (const char* choice :
+         {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundGruppierung",
+          "rbHintergrundKategorieSonstiges", "cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
+          "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt", "cbHintergrundSonstigesSachverhalt"}) {
+        QTest::addRow("5 %s alone", choice) << 5 << QStringList{QString::fromLatin1(choice)} << true;
+    }
+    QTest::newRow("5 other category text") << 5 << QStringList{"memHintergrundSonstigesKategorie=K"} << true;
+    QTest::newRow("5 other reason text") << 5 << QStringList{"memHintergrundSonstigesSachverhalt=S"} << true;
     QTest::newRow("6 empty") << 6 << QStringList{} << false;
     QTest::newRow("6 blank count") << 6 << QStringList{"edRelevanzAnzahlKliniken= "} << true;
     QTest::newRow("6 blank memo") << 6 << QStringList{"memRelevanzPexalSystem= | "} << false;

@@ -1,3 +1,4 @@
+#include "FieldFilling.h"
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 
@@ -37,23 +38,6 @@ int underlineCount(const MemoEdit* memo)
 QAction* menuItem(TfrmLumora& window, const char* name)
 {
     return window.findChild<QAction*>(QLatin1String(name));
-}
-
-// Applies "name=text" to an Edit or Memo, "name=Ja"/"name=Nein" to a check box or radio button.
-void apply(AnfrageNotebook& notebook, const QStringList& edits)
-{
-    for (const QString& edit : edits) {
-        const QString name = edit.section('=', 0, 0);
-        const QString value = edit.section('=', 1);
-        QWidget* field = notebook.field(name);
-        QVERIFY2(field, qPrintable(name));
-        const FieldKind kind = *fieldKindOf(field);
-        if (kind == FieldKind::CheckBox || kind == FieldKind::RadioButton) {
-            setFieldChecked(field, value == QStringLiteral("Ja"));
-        } else {
-            setFieldText(field, value);
-        }
-    }
 }
 
 // The message's entries without its heading, sorted: the tooltips of all marks together must hold exactly these.
@@ -163,7 +147,7 @@ void TestWritingAids::marksFollowTheCheck()
     const QStringList arguments =
         fixture.isEmpty() ? QStringList{"lumora"} : QStringList{"lumora", fixturePath(fixture)};
     TfrmLumora window(prompts, arguments);
-    apply(*window.pcAnfrage(), edits);
+    fillFields(*window.pcAnfrage(), edits);
     QCoreApplication::processEvents();
 
     MissingInputMarks& marks = window.writingAids()->marks();

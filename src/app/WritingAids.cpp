@@ -41,8 +41,8 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
     m_marking = settings.value(markKey, true).toBool();
     m_marks->setActive(m_marking);
 
-    for (const FieldSpec& entry : fieldSpecs()) {
-        MemoEdit* memo = entry.kind == FieldKind::Memo ? notebook.memo(QString::fromLatin1(entry.name)) : nullptr;
+    for (const FieldDef& entry : fieldDefs()) {
+        MemoEdit* memo = entry.kind == FieldKind::Memo ? notebook.memo(entry.field) : nullptr;
         if (!memo) {
             continue;
         }

@@ -78,13 +78,13 @@ void TfrmLumora::FormCreate()
 {
     BuildRequiredFieldLists();
     setWindowTitle(plainTitle);
-    m_pcAnfrage->checkBox(u"cbHintergrundKeinStreitfall")->setEnabled(true);
+    m_pcAnfrage->checkBox(Field::cbHintergrundKeinStreitfall)->setEnabled(true);
     setCentralWidget(m_pcAnfrage);
     m_pcAnfrage->ResetFields();
     FillAusfuellHinweis(m_pcAnfrage->richEdit());
     clearModified();
     m_pcAnfrage->setCurrentIndex(1);
-    m_pcAnfrage->edit(u"edStammInstitution")->setFocus();
+    m_pcAnfrage->edit(Field::edStammInstitution)->setFocus();
     guarded([this] { restoreRecoveryCopy(); });
     OpenCommandLineFile();
 }

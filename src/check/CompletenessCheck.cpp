@@ -1,7 +1,9 @@
 #include "check/CompletenessCheck.h"
 
+#include "core/Blank.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
 #include "form/RequiredFieldLists.h"
 
 #include <QPlainTextEdit>
@@ -29,63 +31,39 @@ const QString lineCategoryText = QStringLiteral(
 const QString lineReasonText = QStringLiteral(
     "5. Hintergrund: Wenn Sachverhalt \"Sonstiges\" gesetzt, muss auch der entsprechende Text gefüllt werden.");
 
-const char* const categoryButtons[] = {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt",
-                                       "rbHintergrundAbrechnung", "rbHintergrundGruppierung",
-                                       "rbHintergrundKategorieSonstiges"};
-const char* const reasonBoxes[] = {"cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
-                                   "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt",
-                                   "cbHintergrundSonstigesSachverhalt"};
-
-bool isChecked(const AnfrageNotebook& notebook, const char* name)
+bool isChecked(const AnfrageNotebook& notebook, Field field)
 {
-    const QWidget* field = notebook.FindControlByName(QLatin1String(name));
-    return field && fieldChecked(field);
+    return fieldChecked(notebook.field(field));
 }
 
-QStringList names(const auto& list)
+QStringList names(const ChoiceGroup& group)
 {
     QStringList result;
-    for (const char* name : list) {
-        result << QLatin1String(name);
+    for (Field choice : group.allChoices()) {
+        result << fieldName(choice);
     }
     return result;
 }
 
-bool anyChecked(const AnfrageNotebook& notebook, const auto& names)
+bool anyChecked(const AnfrageNotebook& notebook, const ChoiceGroup& group)
 {
-    for (const char* name : names) {
-        if (isChecked(notebook, name)) {
+    for (Field choice : group.allChoices()) {
+        if (isChecked(notebook, choice)) {
             return true;
         }
     }
     return false;
 }
 
-// Only codes 0 to 32 count as blank here, so a no-break space or any other visible character fills the memo.
-bool emptyAfterTrimming(const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() > 32) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The check runs after every keystroke for the marks: a memo's document is looked at in place instead of reading
 // its whole text. Its line breaks are separators there, blanks in the text read from the memo.
-bool memoEmptyAfterTrimming(const AnfrageNotebook& notebook, const char* name)
+bool memoEmptyAfterTrimming(const AnfrageNotebook& notebook, Field field)
 {
-    const QWidget* field = notebook.FindControlByName(QLatin1String(name));
-    const auto* memo = qobject_cast<const QPlainTextEdit*>(field);
-    if (!memo) {
-        return !field || emptyAfterTrimming(fieldText(field));
-    }
-    const QTextDocument* document = memo->document();
+    const QTextDocument* document = notebook.memo(field)->document();
     const int length = document->characterCount() - 1;
     for (int i = 0; i < length; ++i) {
         const QChar c = document->characterAt(i);
-        if (c.unicode() > 32 && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) {
+        if (!isBlank(c) && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) {
             return false;
         }
     }
@@ -127,7 +105,7 @@ void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list,
             continue;
         }
         if (!memoLongerThan(field, threshold) && characterCount(fieldText(field)) <= threshold) {
-            const FieldSpec* row = fieldSpec(field->objectName());
+            const FieldDef* row = fieldDef(field->objectName());
             missing.append({row ? row->sheet : 0, {entry.mid(equals + 1)}, {field->objectName()}});
         }
     }
@@ -136,34 +114,38 @@ void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list,
 void CheckHintergrund(const AnfrageNotebook& notebook, MissingList& missing)
 {
     constexpr int sheet = 5;
-    if (!anyChecked(notebook, categoryButtons)) {
-        missing.append({sheet, {lineAtLeastOne, lineCategories, lineMustBeSet}, names(categoryButtons)});
-    }
-    if (isChecked(notebook, "rbHintergrundKategorieSonstiges") &&
-        memoEmptyAfterTrimming(notebook, "memHintergrundSonstigesKategorie")) {
-        missing.append({sheet, {lineCategoryText}, {QStringLiteral("memHintergrundSonstigesKategorie")}});
-    }
-    if (!anyChecked(notebook, reasonBoxes)) {
-        missing.append({sheet, {lineAtLeastOne, lineReasons1, lineReasons2, lineMustBeSet}, names(reasonBoxes)});
-    }
-    if (isChecked(notebook, "cbHintergrundSonstigesSachverhalt") &&
-        memoEmptyAfterTrimming(notebook, "memHintergrundSonstigesSachverhalt")) {
-        missing.append({sheet, {lineReasonText}, {QStringLiteral("memHintergrundSonstigesSachverhalt")}});
+    // Each choice group needs a choice, and a chosen "Sonstiges" needs its text.
+    const struct
+    {
+        const ChoiceGroup& group;
+        QStringList noChoice;
+        QString noText;
+    } groups[] = {
+        {categoryGroup(), {lineAtLeastOne, lineCategories, lineMustBeSet}, lineCategoryText},
+        {reasonGroup(), {lineAtLeastOne, lineReasons1, lineReasons2, lineMustBeSet}, lineReasonText},
+    };
+    for (const auto& entry : groups) {
+        if (!anyChecked(notebook, entry.group)) {
+            missing.append({sheet, entry.noChoice, names(entry.group)});
+        }
+        if (isChecked(notebook, entry.group.sonstiges) && memoEmptyAfterTrimming(notebook, entry.group.sonstigesMemo)) {
+            missing.append({sheet, {entry.noText}, {fieldName(entry.group.sonstigesMemo)}});
+        }
     }
     // The assurance's own enabled state counts, not whether a window around the notebook is disabled.
-    const QString assurance = QStringLiteral("cbHintergrundKeinStreitfall");
-    const QWidget* box = notebook.FindControlByName(assurance);
-    if (box && box->isEnabledTo(&notebook) && !fieldChecked(box)) {
+    const QWidget* box = notebook.field(Field::cbHintergrundKeinStreitfall);
+    if (box->isEnabledTo(&notebook) && !fieldChecked(box)) {
+        const QString assurance = fieldName(Field::cbHintergrundKeinStreitfall);
         missing.append({sheet, {hintergrundPrefix + notebook.caption(assurance)}, {assurance}});
     }
 }
 
 void CheckDokumente(const AnfrageNotebook& notebook, MissingList& missing)
 {
-    const bool documentsNamed =
-        !memoEmptyAfterTrimming(notebook, "memDokumente") || !memoEmptyAfterTrimming(notebook, "memDokumentePerPost");
-    const QString assurance = QStringLiteral("cbDokumenteAnonymisiert");
-    if (documentsNamed && !isChecked(notebook, "cbDokumenteAnonymisiert")) {
+    const bool documentsNamed = !memoEmptyAfterTrimming(notebook, Field::memDokumente) ||
+                                !memoEmptyAfterTrimming(notebook, Field::memDokumentePerPost);
+    if (documentsNamed && !isChecked(notebook, Field::cbDokumenteAnonymisiert)) {
+        const QString assurance = fieldName(Field::cbDokumenteAnonymisiert);
         missing.append({7, {dokumentePrefix + notebook.caption(assurance)}, {assurance}});
     }
 }

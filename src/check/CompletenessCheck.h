@@ -1,3 +1,5 @@
+// Names from the description: CheckRequiredFields, CheckRequiredList, CheckHintergrund, CheckDokumente,
+// FormatMissingList; MissingItem, FindMissing, FormatMissingMessage and missingLines are this program's own.
 #pragma once
 
 #include <QList>

@@ -9,12 +9,11 @@
 
 namespace {
 
-// The memos whose colour the rules of sheet 5 set.
-bool showsColor(const QWidget* field)
+// The memos whose colour the rules of sheet 5 set: those of the two "Sonstiges" choices.
+bool showsColor(const AnfrageNotebook& notebook, const QWidget* field)
 {
-    const QString name = field->objectName();
-    return name == QLatin1String("memHintergrundSonstigesKategorie") ||
-           name == QLatin1String("memHintergrundSonstigesSachverhalt");
+    return field == notebook.field(categoryGroup().sonstigesMemo) ||
+           field == notebook.field(reasonGroup().sonstigesMemo);
 }
 
 // A JSON string with Qt's escaping.
@@ -30,7 +29,7 @@ QByteArray boolean(bool value)
 }
 
 // One field on one line, its keys in a fixed order, so that the output reads well and greps well.
-QByteArray fieldLine(const QWidget* field, FieldKind kind)
+QByteArray fieldLine(const AnfrageNotebook& notebook, const QWidget* field, FieldKind kind)
 {
     QByteArray line =
         "{\"name\": " + quoted(field->objectName()) + ", \"kind\": " + quoted(fieldKindName(kind)) + ", \"value\": ";
@@ -40,7 +39,7 @@ QByteArray fieldLine(const QWidget* field, FieldKind kind)
         line += quoted(fieldText(field));
     }
     line += ", \"enabled\": " + boolean(field->isEnabled());
-    if (kind == FieldKind::Memo && showsColor(field)) {
+    if (kind == FieldKind::Memo && showsColor(notebook, field)) {
         line += ", \"color\": " + quoted(static_cast<const MemoEdit*>(field)->color().name());
     }
     return line + '}';
@@ -56,7 +55,7 @@ QByteArray InquiryJson(const AnfrageNotebook& notebook)
         QByteArrayList lines;
         for (const QWidget* field : notebook.sheetFields(sheet)) {
             if (const auto kind = fieldKindOf(field)) {
-                lines << "        " + fieldLine(field, *kind);
+                lines << "        " + fieldLine(notebook, field, *kind);
             }
         }
         json += lines.join(",\n") + "\n      ]\n    }" + (sheet + 1 < notebook.count() ? ",\n" : "\n");

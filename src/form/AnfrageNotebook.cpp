@@ -94,7 +94,7 @@ void AnfrageNotebook::buildSheets()
 {
     m_sheetFields.resize(SheetCount);
     int index = 0;
-    for (const SheetSpec& entry : sheetSpecs()) {
+    for (const SheetDef& entry : sheetDefs()) {
         // The sheet joins the window before its fields are made, so that they enter the window's focus chain.
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(entry.name));
@@ -109,8 +109,12 @@ void AnfrageNotebook::buildSheets()
         } else {
             SheetBuilder builder(index, sheet);
             m_sheetFields[index] = builder.fields();
-            for (QWidget* field : builder.fields()) {
+            // The builder made the sheet's fields in the order of its rows.
+            const std::span<const FieldDef> rows = fieldDefs(index);
+            for (qsizetype i = 0; i < builder.fields().size(); ++i) {
+                QWidget* field = builder.fields()[i];
                 m_fields.insert(field->objectName(), field);
+                m_byField[fieldIndex(rows[i].field)] = field;
             }
         }
         m_sheets.append(sheet);
@@ -127,8 +131,8 @@ void AnfrageNotebook::setKeyboardOrder()
     QWidget::setTabOrder(previous, m_richEdit);
     previous = m_richEdit;
     for (int index = 1; index < SheetCount; ++index) {
-        for (const FieldSpec* entry : fieldsInTabOrder(index)) {
-            QWidget* next = field(QString::fromLatin1(entry->name));
+        for (const FieldDef* entry : fieldsInTabOrder(index)) {
+            QWidget* next = field(entry->field);
             QWidget::setTabOrder(previous, next);
             previous = next;
         }
@@ -172,8 +176,8 @@ QWidget* AnfrageNotebook::firstField(int index) const
         return m_richEdit;
     }
     // A disabled field (a "Sonstiges" memo) is passed over, as Tab passes over it.
-    for (const FieldSpec* entry : fieldsInTabOrder(index)) {
-        QWidget* widget = field(QString::fromLatin1(entry->name));
+    for (const FieldDef* entry : fieldsInTabOrder(index)) {
+        QWidget* widget = field(entry->field);
         if (widget && widget->isEnabled()) {
             return widget;
         }
@@ -184,8 +188,8 @@ QWidget* AnfrageNotebook::firstField(int index) const
 void AnfrageNotebook::wireFields()
 {
     const auto changed = [this] { emit anfrageChanged(); };
-    for (const FieldSpec& entry : fieldSpecs()) {
-        QWidget* widget = field(QString::fromLatin1(entry.name));
+    for (const FieldDef& entry : fieldDefs()) {
+        QWidget* widget = field(entry.field);
         switch (entry.kind) {
         case FieldKind::Edit:
             connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, changed);
@@ -214,17 +218,17 @@ void AnfrageNotebook::wireFields()
     }
     const struct
     {
-        const char* name;
+        Field box;
         void (AnfrageNotebook::*rule)();
     } checkBoxRules[] = {
-        {"cbHintergrundStrittigerSachverhalt", &AnfrageNotebook::cbHintergrundStrittigerSachverhaltClick},
-        {"cbHintergrundAktuellerRechtsstreit", &AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick},
-        {"cbHintergrundEinzelfall", &AnfrageNotebook::cbHintergrundEinzelfallClick},
-        {"cbHintergrundHaeufigerSachverhalt", &AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick},
-        {"cbHintergrundSonstigesSachverhalt", &AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick},
+        {Field::cbHintergrundStrittigerSachverhalt, &AnfrageNotebook::cbHintergrundStrittigerSachverhaltClick},
+        {Field::cbHintergrundAktuellerRechtsstreit, &AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick},
+        {Field::cbHintergrundEinzelfall, &AnfrageNotebook::cbHintergrundEinzelfallClick},
+        {Field::cbHintergrundHaeufigerSachverhalt, &AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick},
+        {reasonGroup().sonstiges, &AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick},
     };
     for (const auto& entry : checkBoxRules) {
-        connect(checkBox(QString::fromLatin1(entry.name)), &QCheckBox::toggled, this, entry.rule);
+        connect(checkBox(entry.box), &QCheckBox::toggled, this, entry.rule);
     }
 }
 
@@ -289,6 +293,41 @@ QWidget* AnfrageNotebook::sheet(int index) const
 QWidget* AnfrageNotebook::field(QStringView name) const
 {
     return m_fields.value(name.toString());
+}
+
+namespace {
+
+// The widget when the field is of that kind, else nullptr.
+template <typename Widget> Widget* ofKind(QWidget* widget, Field id, FieldKind kind)
+{
+    return fieldDef(id).kind == kind ? static_cast<Widget*>(widget) : nullptr;
+}
+
+} // namespace
+
+QLineEdit* AnfrageNotebook::edit(Field id) const
+{
+    return ofKind<QLineEdit>(field(id), id, FieldKind::Edit);
+}
+
+MemoEdit* AnfrageNotebook::memo(Field id) const
+{
+    return ofKind<MemoEdit>(field(id), id, FieldKind::Memo);
+}
+
+QCheckBox* AnfrageNotebook::checkBox(Field id) const
+{
+    return ofKind<QCheckBox>(field(id), id, FieldKind::CheckBox);
+}
+
+QComboBox* AnfrageNotebook::comboBox(Field id) const
+{
+    return ofKind<QComboBox>(field(id), id, FieldKind::ComboBox);
+}
+
+QRadioButton* AnfrageNotebook::radioButton(Field id) const
+{
+    return ofKind<QRadioButton>(field(id), id, FieldKind::RadioButton);
 }
 
 QLineEdit* AnfrageNotebook::edit(QStringView name) const
@@ -374,10 +413,8 @@ void AnfrageNotebook::updateCategoryTabStop()
     // The category buttons are one stop of the keyboard order, as a radio group is everywhere: the chosen category,
     // or the first one while none is chosen; the arrow keys move within the group.
     QList<QRadioButton*> group;
-    for (const FieldSpec* entry : fieldsInTabOrder(5)) {
-        if (entry->kind == FieldKind::RadioButton) {
-            group.append(radioButton(QString::fromLatin1(entry->name)));
-        }
+    for (Field choice : categoryGroup().allChoices()) {
+        group.append(radioButton(choice));
     }
     QRadioButton* stop = group.value(0);
     for (QRadioButton* button : group) {
@@ -418,29 +455,36 @@ void AnfrageNotebook::ClearControlTree(QWidget* control)
     }
 }
 
-void AnfrageNotebook::cbHintergrundSonstigesKategorieClick()
+namespace {
+
+// A "Sonstiges" memo is open for input, and white, only while its choice is made.
+void enableSonstigesMemo(MemoEdit* memo, bool sonstiges)
 {
-    const bool sonstiges = radioButton(u"rbHintergrundKategorieSonstiges")->isChecked();
-    MemoEdit* memo = this->memo(u"memHintergrundSonstigesKategorie");
     memo->setEnabled(sonstiges);
     memo->setColor(sonstiges ? white : grey);
+}
+
+} // namespace
+
+void AnfrageNotebook::cbHintergrundSonstigesKategorieClick()
+{
+    const ChoiceGroup& group = categoryGroup();
+    enableSonstigesMemo(memo(group.sonstigesMemo), radioButton(group.sonstiges)->isChecked());
     emit anfrageChanged();
 }
 
 void AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick()
 {
-    const bool sonstiges = checkBox(u"cbHintergrundSonstigesSachverhalt")->isChecked();
-    MemoEdit* memo = this->memo(u"memHintergrundSonstigesSachverhalt");
-    memo->setEnabled(sonstiges);
-    memo->setColor(sonstiges ? white : grey);
+    const ChoiceGroup& group = reasonGroup();
+    enableSonstigesMemo(memo(group.sonstigesMemo), checkBox(group.sonstiges)->isChecked());
     emit anfrageChanged();
 }
 
 void AnfrageNotebook::applyDisputeRule()
 {
-    const bool dispute = checkBox(u"cbHintergrundStrittigerSachverhalt")->isChecked() ||
-                         checkBox(u"cbHintergrundAktuellerRechtsstreit")->isChecked();
-    QCheckBox* assurance = checkBox(u"cbHintergrundKeinStreitfall");
+    const bool dispute = checkBox(Field::cbHintergrundStrittigerSachverhalt)->isChecked() ||
+                         checkBox(Field::cbHintergrundAktuellerRechtsstreit)->isChecked();
+    QCheckBox* assurance = checkBox(Field::cbHintergrundKeinStreitfall);
     assurance->setEnabled(!dispute);
     if (dispute) {
         assurance->setChecked(false);
@@ -458,14 +502,17 @@ void AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick()
     applyDisputeRule();
 }
 
+// A case is either a single one or a frequent one: checking one of the two boxes locks the other.
 void AnfrageNotebook::cbHintergrundEinzelfallClick()
 {
-    checkBox(u"cbHintergrundHaeufigerSachverhalt")->setEnabled(!checkBox(u"cbHintergrundEinzelfall")->isChecked());
+    checkBox(Field::cbHintergrundHaeufigerSachverhalt)
+        ->setEnabled(!checkBox(Field::cbHintergrundEinzelfall)->isChecked());
     emit anfrageChanged();
 }
 
 void AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick()
 {
-    checkBox(u"cbHintergrundEinzelfall")->setEnabled(!checkBox(u"cbHintergrundHaeufigerSachverhalt")->isChecked());
+    checkBox(Field::cbHintergrundEinzelfall)
+        ->setEnabled(!checkBox(Field::cbHintergrundHaeufigerSachverhalt)->isChecked());
     emit anfrageChanged();
 }

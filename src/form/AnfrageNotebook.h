@@ -1,3 +1,5 @@
+// Names from the description: pcAnfrage, RichEdit1, FindControlByName, ResetFields, ClearControlTree, anfrageChanged
+// and the field rules cbHintergrund...Click; the rest follow QTabWidget (count, currentIndex, sheet) and Qt.
 #pragma once
 
 #include "form/FieldTable.h"
@@ -6,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <array>
 
 class MultiRowTabBar;
 class QStackedWidget;
@@ -42,7 +46,16 @@ public:
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
-    // The field of that exact name, or nullptr. Typed shortcuts for code that knows the kind.
+    // The field's widget, and typed shortcuts for code that knows the kind (nullptr for another kind).
+    QWidget* field(Field id) const { return m_byField[fieldIndex(id)]; }
+    QLineEdit* edit(Field id) const;
+    MemoEdit* memo(Field id) const;
+    QCheckBox* checkBox(Field id) const;
+    QComboBox* comboBox(Field id) const;
+    QRadioButton* radioButton(Field id) const;
+
+    // The field of that exact name, or nullptr: for names that come from outside, a file or a test. Typed shortcuts
+    // for code that knows the kind.
     QWidget* field(QStringView name) const;
     QLineEdit* edit(QStringView name) const;
     MemoEdit* memo(QStringView name) const;
@@ -94,7 +107,6 @@ private:
     void ClearControlTree(QWidget* control);
     void applyDisputeRule();
     void buildSheets();
-    void registerField(QWidget* field);
     void wireFields();
 
     MultiRowTabBar* m_tabBar = nullptr;
@@ -103,5 +115,6 @@ private:
     QList<QWidget*> m_sheets;
     QList<QList<QWidget*>> m_sheetFields; // per sheet index, enumeration order
     QHash<QString, QWidget*> m_fields;
+    std::array<QWidget*, FieldCount> m_byField{};
     mutable QSize m_minimumSize; // measured on first use
 };

@@ -12,7 +12,7 @@ std::optional<FieldKind> fieldKindOf(const QWidget* widget)
     if (!widget) {
         return std::nullopt;
     }
-    const FieldSpec* entry = fieldSpec(widget->objectName());
+    const FieldDef* entry = fieldDef(widget->objectName());
     if (!entry) {
         return std::nullopt;
     }

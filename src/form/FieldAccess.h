@@ -1,3 +1,4 @@
+// Names from the description: the kinds Edit, Memo, CheckBox, ComboBox and RadioButton; the rest follow Qt.
 #pragma once
 
 #include "form/FieldTable.h"

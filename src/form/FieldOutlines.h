@@ -1,3 +1,4 @@
+// Names from the description: none; the names follow Qt.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Names from the description: RichEdit1, the object name of the view; the rest follow Qt.
 #pragma once
 
 #include <QTextEdit>

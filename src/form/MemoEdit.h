@@ -1,3 +1,4 @@
+// Names from the description: Memo; the rest follow QPlainTextEdit.
 #pragma once
 
 #include <QColor>

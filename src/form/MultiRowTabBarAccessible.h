@@ -1,3 +1,4 @@
+// Names from the description: none; the names follow QAccessibleInterface.
 #pragma once
 
 class QAccessibleInterface;

@@ -1,3 +1,4 @@
+// Names from the description: BuildRequiredFieldLists, slPflichtStamm, slPflichtFreitext, slPflichtRelevanz.
 #pragma once
 
 #include <QStringList>

@@ -35,7 +35,7 @@ void setBold(QWidget* widget)
     widget->setFont(font);
 }
 
-QWidget* createField(const FieldSpec& entry, QWidget* sheet)
+QWidget* createField(const FieldDef& entry, QWidget* sheet)
 {
     QWidget* widget = nullptr;
     switch (entry.kind) {
@@ -58,9 +58,7 @@ QWidget* createField(const FieldSpec& entry, QWidget* sheet)
         break;
     }
     case FieldKind::CheckBox: {
-        const bool wraps = qstrcmp(entry.name, "cbHintergrundKeinStreitfall") == 0 ||
-                           qstrcmp(entry.name, "cbDokumenteAnonymisiert") == 0;
-        if (wraps) {
+        if (entry.wrap == CaptionWrap::Wraps) {
             widget = new WrapCheckBox(utf8(entry.caption), sheet);
             setBold(widget);
         } else {
@@ -83,10 +81,10 @@ QWidget* createField(const FieldSpec& entry, QWidget* sheet)
 
 SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
 {
-    for (const FieldSpec& entry : fieldSpecs(index)) {
+    for (const FieldDef& entry : fieldDefs(index)) {
         QWidget* widget = createField(entry, sheet);
         m_fields.append(widget);
-        m_byName.insert(widget->objectName(), widget);
+        m_byField[fieldIndex(entry.field)] = widget;
     }
 
     switch (index) {
@@ -96,17 +94,17 @@ SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
     case 2:
         buildFreitext("lblProblembeschreibung",
                       "Problembeschreibung (Freitext):", "lblProblembeschreibungImmerAusfuellen",
-                      "memProblembeschreibung");
+                      Field::memProblembeschreibung);
         break;
     case 3:
         buildFreitext("lblLoesungsansatz",
                       "Lösungsansatz für das geschilderte Problem (Freitext):", "lblLoesungsansatzImmerAusfuellen",
-                      "memLoesungsansatz");
+                      Field::memLoesungsansatz);
         break;
     case 4:
         buildFreitext("lblAltLoesungsansatz",
                       "Alternative Lösung für das geschilderte Problem / Position der Gegenpartei (Freitext):",
-                      "lblAltLoesungsansatzImmerAusfuellen", "memAltLoesungsansatz");
+                      "lblAltLoesungsansatzImmerAusfuellen", Field::memAltLoesungsansatz);
         break;
     case 5:
         buildHintergrund();
@@ -120,9 +118,9 @@ SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
     }
 }
 
-QWidget* SheetBuilder::field(const char* name) const
+QWidget* SheetBuilder::field(Field id) const
 {
-    return m_byName.value(QLatin1String(name));
+    return m_byField[fieldIndex(id)];
 }
 
 QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
@@ -137,10 +135,10 @@ QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
     return label;
 }
 
-QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, const char* fieldName)
+QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, Field buddy)
 {
     QLabel* text = label(name, caption);
-    QWidget* widget = field(fieldName);
+    QWidget* widget = field(buddy);
     text->setBuddy(widget);
     // A screen reader reads the name and then the role; the colon that leads the eye to the field is left out.
     QString spoken = text->text().trimmed();
@@ -174,10 +172,10 @@ void SheetBuilder::buildStamm()
     // heading below it.
     grid->addWidget(
         fieldLabel("lblStammInstitution",
-                   "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:", "edStammInstitution"),
+                   "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:", Field::edStammInstitution),
         row++, 1);
     grid->addWidget(mark("Label10"), row, 0);
-    grid->addWidget(field("edStammInstitution"), row++, 1);
+    grid->addWidget(field(Field::edStammInstitution), row++, 1);
     grid->setRowMinimumHeight(row++, 6);
 
     grid->addWidget(label("lblStammAnsprechpartner", "Diese wird als Ansprechpartner vertreten durch :", true), row++,
@@ -188,14 +186,14 @@ void SheetBuilder::buildStamm()
     auto* names = new QGridLayout;
     names->setVerticalSpacing(grid->verticalSpacing());
     names->setHorizontalSpacing(nameRowSpacing);
-    names->addWidget(fieldLabel("lblStammAnrede", "Anrede", "cmbStammAnrede"), 0, 0);
-    names->addWidget(fieldLabel("lblStammTitel", "Titel", "edStammTitel"), 0, 1);
-    names->addWidget(fieldLabel("lblStammVorname", "Vorname", "edStammVorname"), 0, 2);
-    names->addWidget(fieldLabel("lblStammNachname", "Nachname", "edStammNachname"), 0, 3);
-    names->addWidget(field("cmbStammAnrede"), 1, 0);
-    names->addWidget(field("edStammTitel"), 1, 1);
-    names->addWidget(field("edStammVorname"), 1, 2);
-    names->addWidget(field("edStammNachname"), 1, 3);
+    names->addWidget(fieldLabel("lblStammAnrede", "Anrede", Field::cmbStammAnrede), 0, 0);
+    names->addWidget(fieldLabel("lblStammTitel", "Titel", Field::edStammTitel), 0, 1);
+    names->addWidget(fieldLabel("lblStammVorname", "Vorname", Field::edStammVorname), 0, 2);
+    names->addWidget(fieldLabel("lblStammNachname", "Nachname", Field::edStammNachname), 0, 3);
+    names->addWidget(field(Field::cmbStammAnrede), 1, 0);
+    names->addWidget(field(Field::edStammTitel), 1, 1);
+    names->addWidget(field(Field::edStammVorname), 1, 2);
+    names->addWidget(field(Field::edStammNachname), 1, 3);
     names->setColumnStretch(0, 2);
     names->setColumnStretch(1, 2);
     names->setColumnStretch(2, 6);
@@ -208,26 +206,26 @@ void SheetBuilder::buildStamm()
     {
         const char* labelName;
         const char* caption;
-        const char* fieldName;
+        Field edit;
         const char* markName;
         bool narrow;
     };
     const Row rows[] = {
-        {"lblStammAbteilungBereich", "Abteilung / Bereich", "edStammAbteilungBereich", nullptr, false},
-        {"lblStammStrasse", "Straße", "edStammStrasse", "Label14", false},
-        {"lblStammPLZ", "PLZ", "edStammPLZ", "Label15", true},
-        {"lblStammOrt", "Ort", "edStammOrt", "Label18", false},
-        {"lblStammTelefon", "Telefon", "edStammTelefon", "Label19", true},
-        {"lblStammFax", "Fax", "edStammFax", nullptr, true},
-        {"lblStammEMail", "E-Mail", "edStammEMail", "Label20", false},
+        {"lblStammAbteilungBereich", "Abteilung / Bereich", Field::edStammAbteilungBereich, nullptr, false},
+        {"lblStammStrasse", "Straße", Field::edStammStrasse, "Label14", false},
+        {"lblStammPLZ", "PLZ", Field::edStammPLZ, "Label15", true},
+        {"lblStammOrt", "Ort", Field::edStammOrt, "Label18", false},
+        {"lblStammTelefon", "Telefon", Field::edStammTelefon, "Label19", true},
+        {"lblStammFax", "Fax", Field::edStammFax, nullptr, true},
+        {"lblStammEMail", "E-Mail", Field::edStammEMail, "Label20", false},
     };
     for (const Row& r : rows) {
         grid->setRowMinimumHeight(row++, 4);
-        grid->addWidget(fieldLabel(r.labelName, r.caption, r.fieldName), row++, 1);
+        grid->addWidget(fieldLabel(r.labelName, r.caption, r.edit), row++, 1);
         if (r.markName) {
             grid->addWidget(mark(r.markName), row, 0);
         }
-        QWidget* edit = field(r.fieldName);
+        QWidget* edit = field(r.edit);
         if (r.narrow) {
             edit->setMaximumWidth(narrowEditWidth);
             grid->addWidget(edit, row++, 1, Qt::AlignLeft);
@@ -238,15 +236,15 @@ void SheetBuilder::buildStamm()
     grid->setRowStretch(row, 1);
 }
 
-void SheetBuilder::buildFreitext(const char* labelName, const char* caption, const char* markName, const char* memoName)
+void SheetBuilder::buildFreitext(const char* labelName, const char* caption, const char* markName, Field memo)
 {
     auto* layout = new QVBoxLayout(m_sheet);
     auto* head = new QHBoxLayout;
-    head->addWidget(fieldLabel(labelName, caption, memoName), 1);
+    head->addWidget(fieldLabel(labelName, caption, memo), 1);
     QLabel* always = label(markName, immerAusfuellen, true);
     head->addWidget(always, 0, Qt::AlignTop);
     layout->addLayout(head);
-    layout->addWidget(field(memoName), 1);
+    layout->addWidget(field(memo), 1);
 }
 
 void SheetBuilder::buildHintergrund()
@@ -256,36 +254,33 @@ void SheetBuilder::buildHintergrund()
     layout->addWidget(label("lblHintergrundAnfrageAuswahl",
                             "Bitte wählen Sie aus den aufgeführten Kategorien der Anfrage mindestens eine aus.", true));
     layout->addWidget(label("lblHintergrundKatAnfrage", "Kategorie der Anfrage"));
-    for (const char* name : {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundAbrechnung",
-                             "rbHintergrundGruppierung"}) {
-        layout->addWidget(field(name));
-    }
-    auto* kategorie = new QHBoxLayout;
-    kategorie->addWidget(field("rbHintergrundKategorieSonstiges"), 0, Qt::AlignTop);
-    field("memHintergrundSonstigesKategorie")->setFixedHeight(sonstigesMemoHeight);
-    // The two free-text memos of the "Sonstiges" choices have no label of their own.
-    field("memHintergrundSonstigesKategorie")->setAccessibleName(QStringLiteral("Sonstige Kategorie der Anfrage"));
-    kategorie->addWidget(field("memHintergrundSonstigesKategorie"), 1);
-    layout->addLayout(kategorie);
+    addChoiceGroup(layout, categoryGroup());
 
     layout->addSpacing(10);
     layout->addWidget(label("lblHintergrundSachverhaltAuswahl",
                             "Bitte wählen Sie aus den aufgeführten Kategorien mindestens eine aus.", true));
     layout->addWidget(label("lblHintergrundKatSachverhalt", "Grund der Anfrage"));
-    for (const char* name : {"cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
-                             "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt"}) {
-        layout->addWidget(field(name));
-    }
-    auto* sachverhalt = new QHBoxLayout;
-    sachverhalt->addWidget(field("cbHintergrundSonstigesSachverhalt"), 0, Qt::AlignTop);
-    field("memHintergrundSonstigesSachverhalt")->setFixedHeight(sonstigesMemoHeight);
-    field("memHintergrundSonstigesSachverhalt")->setAccessibleName(QStringLiteral("Sonstiger Grund der Anfrage"));
-    sachverhalt->addWidget(field("memHintergrundSonstigesSachverhalt"), 1);
-    layout->addLayout(sachverhalt);
+    addChoiceGroup(layout, reasonGroup());
 
     layout->addSpacing(10);
-    layout->addWidget(field("cbHintergrundKeinStreitfall"));
+    layout->addWidget(field(Field::cbHintergrundKeinStreitfall));
     layout->addStretch(1);
+}
+
+void SheetBuilder::addChoiceGroup(QVBoxLayout* layout, const ChoiceGroup& group)
+{
+    for (Field choice : group.choices) {
+        layout->addWidget(field(choice));
+    }
+    // "Sonstiges" and its memo share a row, the memo taking the room right of the choice.
+    auto* sonstiges = new QHBoxLayout;
+    sonstiges->addWidget(field(group.sonstiges), 0, Qt::AlignTop);
+    QWidget* memo = field(group.sonstigesMemo);
+    memo->setFixedHeight(sonstigesMemoHeight);
+    // The two free-text memos of the "Sonstiges" choices have no label of their own.
+    memo->setAccessibleName(utf8(group.sonstigesMemoSpoken));
+    sonstiges->addWidget(memo, 1);
+    layout->addLayout(sonstiges);
 }
 
 void SheetBuilder::buildRelevanz()
@@ -297,31 +292,31 @@ void SheetBuilder::buildRelevanz()
     layout->addWidget(label("lblRelevanzAnzahlFaelle",
                             "Wie viele Fälle sind in Ihrem Krankenhaus von dem angefragten Sachverhalt betroffen"));
     auto* counts = new QHBoxLayout;
-    QLabel* diesesJahr = fieldLabel("lblRelevanzDiesesJahr", "dieses Jahr:", "edRelevanzAnzahlDiesesJahr");
+    QLabel* diesesJahr = fieldLabel("lblRelevanzDiesesJahr", "dieses Jahr:", Field::edRelevanzAnzahlDiesesJahr);
     QLabel* vorherigesJahr =
-        fieldLabel("lblRelevanzVorherigesJahr", "vorheriges Jahr:", "edRelevanzAnzahlVorherigesJahr");
+        fieldLabel("lblRelevanzVorherigesJahr", "vorheriges Jahr:", Field::edRelevanzAnzahlVorherigesJahr);
     counts->addWidget(diesesJahr);
-    counts->addWidget(field("edRelevanzAnzahlDiesesJahr"), 1);
+    counts->addWidget(field(Field::edRelevanzAnzahlDiesesJahr), 1);
     counts->addSpacing(16);
     counts->addWidget(vorherigesJahr);
-    counts->addWidget(field("edRelevanzAnzahlVorherigesJahr"), 1);
+    counts->addWidget(field(Field::edRelevanzAnzahlVorherigesJahr), 1);
     layout->addLayout(counts);
     layout->addSpacing(6);
 
     auto* kliniken = new QHBoxLayout;
     kliniken->addWidget(fieldLabel("lblRelevanzAnzahlKliniken",
                                    "In wievielen Kliniken ist der angefragte Sachverhalt relevant (Schätzung):",
-                                   "edRelevanzAnzahlKliniken"),
+                                   Field::edRelevanzAnzahlKliniken),
                         1);
-    field("edRelevanzAnzahlKliniken")->setFixedWidth(narrowEditWidth);
-    kliniken->addWidget(field("edRelevanzAnzahlKliniken"));
+    field(Field::edRelevanzAnzahlKliniken)->setFixedWidth(narrowEditWidth);
+    kliniken->addWidget(field(Field::edRelevanzAnzahlKliniken));
     layout->addLayout(kliniken);
     layout->addSpacing(6);
 
     layout->addWidget(fieldLabel("lblRelevanzPexalSystem",
                                  "Warum ist der angefragte Sachverhalt für das Pexal System von Relevanz?",
-                                 "memRelevanzPexalSystem"));
-    layout->addWidget(field("memRelevanzPexalSystem"), 1);
+                                 Field::memRelevanzPexalSystem));
+    layout->addWidget(field(Field::memRelevanzPexalSystem), 1);
 }
 
 void SheetBuilder::buildDokumente()
@@ -333,22 +328,22 @@ void SheetBuilder::buildDokumente()
         const char* sentenceName;
         const char* sentence;
         const char* shortName;
-        const char* memoName;
+        Field memo;
     } blocks[] = {
         {"lblDokumenteRelevant", "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente sind angefügt:",
-         "lblDokumente", "memDokumente"},
+         "lblDokumente", Field::memDokumente},
         {"lblDokumenteRelevantPerPost",
          "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente werden per Post versandt:",
-         "lblDokumentePerPost", "memDokumentePerPost"},
+         "lblDokumentePerPost", Field::memDokumentePerPost},
     };
     for (const auto& block : blocks) {
         // The sentence tells the two memos apart; the short label "Dokumente" leads to the same memo.
-        layout->addWidget(fieldLabel(block.sentenceName, block.sentence, block.memoName));
+        layout->addWidget(fieldLabel(block.sentenceName, block.sentence, block.memo));
         QLabel* shortLabel = label(block.shortName, "Dokumente");
-        shortLabel->setBuddy(field(block.memoName));
+        shortLabel->setBuddy(field(block.memo));
         layout->addWidget(shortLabel);
-        layout->addWidget(field(block.memoName), 1);
+        layout->addWidget(field(block.memo), 1);
         layout->addSpacing(8);
     }
-    layout->addWidget(field("cbDokumenteAnonymisiert"));
+    layout->addWidget(field(Field::cbDokumenteAnonymisiert));
 }

@@ -1,10 +1,16 @@
+// Names from the description: the names of the sheets, fields and labels it creates (tsStamm, edStammVorname,
+// lblStammVorname, ...); the rest follow Qt.
 #pragma once
 
-#include <QHash>
+#include "form/FieldTable.h"
+
 #include <QList>
 #include <QString>
 
+#include <array>
+
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // Builds the content of one sheet of the notebook: creates the sheet's fields in enumeration order (so that the
@@ -20,19 +26,21 @@ public:
     QList<QWidget*> fields() const { return m_fields; }
 
 private:
-    QWidget* field(const char* name) const;
+    QWidget* field(Field id) const;
     QLabel* label(const char* name, const char* caption, bool bold = false);
     QLabel* mark(const char* name);
     // The label of a field: its buddy, and the field's accessible name (the caption without a trailing colon).
-    QLabel* fieldLabel(const char* name, const char* caption, const char* fieldName);
+    QLabel* fieldLabel(const char* name, const char* caption, Field buddy);
 
     void buildStamm();
-    void buildFreitext(const char* labelName, const char* caption, const char* markName, const char* memoName);
+    void buildFreitext(const char* labelName, const char* caption, const char* markName, Field memo);
     void buildHintergrund();
+    // The named choices one below the other, then "Sonstiges" with its memo in one row.
+    void addChoiceGroup(QVBoxLayout* layout, const ChoiceGroup& group);
     void buildRelevanz();
     void buildDokumente();
 
     QWidget* m_sheet;
     QList<QWidget*> m_fields;
-    QHash<QString, QWidget*> m_byName;
+    std::array<QWidget*, FieldCount> m_byField{};
 };

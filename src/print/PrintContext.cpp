@@ -54,15 +54,17 @@ void TPrintContext::SetPrintFont(const QString& name, int size, bool bold)
 void TPrintContext::PrintText(int x, int y, const QString& text)
 {
     PlaceOnPage();
-    if (Printing)
+    if (Printing) {
         canvas().textOut(ToDeviceX(x), ToDeviceY(y), text);
+    }
 }
 
 void TPrintContext::Advance(int BoxHeight, int MinStep, int Gap)
 {
     CurY += std::max(BoxHeight, MinStep) + Gap;
-    if (!Fits(MinStep))
+    if (!Fits(MinStep)) {
         BreakPage();
+    }
 }
 
 void TPrintContext::BreakPage()
@@ -73,8 +75,9 @@ void TPrintContext::BreakPage()
 
 void TPrintContext::PlaceOnPage()
 {
-    if (!m_breakDue)
+    if (!m_breakDue) {
         return;
+    }
     m_breakDue = false;
     ++PageNo;
     const FontDef font = canvas().font();
@@ -103,9 +106,9 @@ int TPrintContext::rightAlignedX(const QString& text)
 
 QString TPrintContext::InquiryTitle() const
 {
-    const auto text = [this](const char* name) { return fieldText(form.field(QString::fromLatin1(name))); };
-    return QStringLiteral("Anfrage von ") + text("edStammVorname") + u' ' + text("edStammNachname") +
-           QStringLiteral("; ") + text("edStammInstitution");
+    const auto text = [this](Field field) { return fieldText(form.field(field)); };
+    return QStringLiteral("Anfrage von ") + text(Field::edStammVorname) + u' ' + text(Field::edStammNachname) +
+           QStringLiteral("; ") + text(Field::edStammInstitution);
 }
 
 namespace {
@@ -114,19 +117,22 @@ namespace {
 // it fits as it is. A character is never torn from the mark or the other half of a surrogate pair it belongs to.
 QString elided(Canvas& canvas, const QString& text, int width)
 {
-    if (canvas.textWidth(text) <= width)
+    if (canvas.textWidth(text) <= width) {
         return text;
+    }
     qsizetype low = 0;
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (canvas.textWidth(text.left(mid) + Ellipsis) <= width)
+        if (canvas.textWidth(text.left(mid) + Ellipsis) <= width) {
             low = mid;
-        else
+        } else {
             high = mid - 1;
+        }
     }
-    while (low > 0 && low < text.size() && (text[low].isLowSurrogate() || text[low].isMark()))
+    while (low > 0 && low < text.size() && (text[low].isLowSurrogate() || text[low].isMark())) {
         --low;
+    }
     return text.left(low) + Ellipsis;
 }
 
@@ -134,8 +140,9 @@ QString elided(Canvas& canvas, const QString& text, int width)
 
 void TPrintContext::PrintPageFooter()
 {
-    if (!Printing)
+    if (!Printing) {
         return;
+    }
     SetPrintFont(Arial, FooterFontSize, true);
     const QString page = QStringLiteral("Seite %1 von %2").arg(PageNo).arg(PageCount);
     const int pageX = rightAlignedX(page);
@@ -150,6 +157,7 @@ void TPrintContext::PrintPageFooter()
 
 void TPrintContext::EndSheet()
 {
-    if (PageNo <= PageCount)
+    if (PageNo <= PageCount) {
         newDevicePage();
+    }
 }

@@ -29,27 +29,26 @@ public:
     }
 
     void font(int size) { c.SetPrintFont(lumora::PrintFontName, size, false); }
-    void caption(const char* control, int x, int y) { c.PrintText(x, y, c.form.caption(QString::fromLatin1(control))); }
+    void caption(const char* label, int x, int y) { c.PrintText(x, y, c.form.caption(QString::fromLatin1(label))); }
+    // The caption of a check box or radio button.
+    void caption(Field button, int x, int y) { c.PrintText(x, y, c.form.caption(fieldName(button))); }
 
-    QString text(const char* field) const { return fieldText(widget(field)); }
-    bool checked(const char* field) const { return fieldChecked(widget(field)); }
+    QString text(Field field) const { return fieldText(c.form.field(field)); }
+    bool checked(Field field) const { return fieldChecked(c.form.field(field)); }
 
-    int edit(const char* field, int x, int width, bool mandatory, int maxLines, bool marked)
+    int edit(Field field, int x, int width, bool mandatory, int maxLines, bool marked)
     {
         return PrintEditField(c, text(field), x, width, mandatory, maxLines, marked);
     }
-    int memo(const char* field, int x, int width, bool mandatory, int maxLines, bool marked)
+    int memo(Field field, int x, int width, bool mandatory, int maxLines, bool marked)
     {
         return PrintMemoField(c, text(field), x, width, mandatory, maxLines, marked);
     }
-    int editHeight(const char* field, int width, bool mandatory)
+    int editHeight(Field field, int width, bool mandatory)
     {
         return MeasureEditField(c, text(field), width, mandatory);
     }
-    int box(const char* field, int x, int width)
-    {
-        return PrintFieldBox(c, text(field), x, width, NoLineLimit, Unmarked);
-    }
+    int box(Field field, int x, int width) { return PrintFieldBox(c, text(field), x, width, NoLineLimit, Unmarked); }
 
     void endRow(int height)
     {
@@ -58,18 +57,37 @@ public:
     }
 
     TPrintContext& c;
-
-private:
-    QWidget* widget(const char* field) const
-    {
-        QWidget* w = c.form.field(QString::fromLatin1(field));
-        Q_ASSERT_X(w, "SheetLayout", field);
-        return w;
-    }
 };
 
-bool printFreeText(TPrintContext& context, const char* title, const char* label, const char* fillInLabel,
-                   const char* memo)
+// The choices of a group of sheet 5 one below the other, each with its button left of its caption, then "Sonstiges"
+// with its memo box right of it. The box is mandatory while "Sonstiges" is chosen.
+void printChoiceGroup(SheetLayout& s, const ChoiceGroup& group)
+{
+    TPrintContext& context = s.c;
+    const auto drawButton = [&](int y, Field choice) {
+        if (group.kind == FieldKind::RadioButton) {
+            DrawRadioButton(context, 310, y, 25, s.checked(choice));
+        } else {
+            DrawCheckBox(context, 310, y, 25, s.checked(choice));
+        }
+    };
+    for (Field choice : group.choices) {
+        drawButton(context.CurY + 5, choice);
+        s.caption(choice, 345, context.CurY);
+        // The named choices stand 45 apart. The row of "Sonstiges" below them holds a memo box, framed from the
+        // row's top, with its button and caption 10 lower on the box's first line; 20 more keep the frame off the
+        // caption above.
+        context.Advance(0, choice == group.choices.back() ? 65 : 45, 0);
+    }
+    drawButton(context.CurY + 15, group.sonstiges);
+    s.caption(group.sonstiges, 345, context.CurY + 10);
+    // The box stands right of the button, in the same row.
+    s.font(10);
+    const int height = s.memo(group.sonstigesMemo, 580, 1200, s.checked(group.sonstiges), NoLineLimit, Unmarked);
+    context.Advance(height, 90, 80);
+}
+
+bool printFreeText(TPrintContext& context, const char* title, const char* label, const char* fillInLabel, Field memo)
 {
     SheetLayout s(context, title);
     s.font(8);
@@ -94,7 +112,7 @@ bool PrintStamm(TPrintContext& context)
     s.caption("lblStammInstitution", 300, 370);
     context.CurY = 410;
     s.font(10);
-    s.endRow(s.edit("edStammInstitution", 330, 1570, Mandatory, NoLineLimit, Marked));
+    s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked));
 
     s.font(8);
     s.caption("lblStammAnsprechpartner", 300, context.CurY);
@@ -105,23 +123,25 @@ bool PrintStamm(TPrintContext& context)
     // boxes stand side by side.
     struct NameBox
     {
-        const char* field;
+        Field field;
         int x;
         int width;
         bool mandatory;
         bool marked;
     };
-    const NameBox nameRow[] = {{"cmbStammAnrede", 330, 110, Optional, Marked},
-                               {"edStammTitel", 450, 130, Optional, Unmarked},
-                               {"edStammVorname", 590, 650, Mandatory, Unmarked},
-                               {"edStammNachname", 1250, 650, Mandatory, Unmarked}};
+    const NameBox nameRow[] = {{Field::cmbStammAnrede, 330, 110, Optional, Marked},
+                               {Field::edStammTitel, 450, 130, Optional, Unmarked},
+                               {Field::edStammVorname, 590, 650, Mandatory, Unmarked},
+                               {Field::edStammNachname, 1250, 650, Mandatory, Unmarked}};
     s.font(10);
     int nameRowHeight = 0;
-    for (const NameBox& box : nameRow)
+    for (const NameBox& box : nameRow) {
         nameRowHeight = std::max(nameRowHeight, s.editHeight(box.field, box.width, box.mandatory));
+    }
     const int pageRoom = context.BottomLimit - 300;
-    if (!context.Fits(40 + nameRowHeight) && 40 + nameRowHeight <= pageRoom)
+    if (!context.Fits(40 + nameRowHeight) && 40 + nameRowHeight <= pageRoom) {
         context.BreakPage();
+    }
     s.font(8);
     s.caption("lblStammAnrede", 330, context.CurY);
     s.caption("lblStammTitel", 450, context.CurY);
@@ -140,18 +160,18 @@ bool PrintStamm(TPrintContext& context)
     struct Row
     {
         const char* label;
-        const char* field;
+        Field field;
         int width;
         bool mandatory;
     };
     for (const Row& row : std::initializer_list<Row>{
-             {"lblStammAbteilungBereich", "edStammAbteilungBereich", 1570, false},
-             {"lblStammStrasse", "edStammStrasse", 1570, true},
-             {"lblStammPLZ", "edStammPLZ", 570, true},
-             {"lblStammOrt", "edStammOrt", 1570, true},
-             {"lblStammTelefon", "edStammTelefon", 570, true},
-             {"lblStammFax", "edStammFax", 570, false},
-             {"lblStammEMail", "edStammEMail", 1570, true},
+             {"lblStammAbteilungBereich", Field::edStammAbteilungBereich, 1570, false},
+             {"lblStammStrasse", Field::edStammStrasse, 1570, true},
+             {"lblStammPLZ", Field::edStammPLZ, 570, true},
+             {"lblStammOrt", Field::edStammOrt, 1570, true},
+             {"lblStammTelefon", Field::edStammTelefon, 570, true},
+             {"lblStammFax", Field::edStammFax, 570, false},
+             {"lblStammEMail", Field::edStammEMail, 1570, true},
          }) {
         s.font(8);
         s.caption(row.label, 300, context.CurY);
@@ -159,35 +179,39 @@ bool PrintStamm(TPrintContext& context)
         s.font(10);
         s.endRow(s.edit(row.field, 330, row.width, row.mandatory, NoLineLimit, row.mandatory));
     }
+    // The sheet's foot, as the printed form of sheet 1 has always had it: the last row's step once more, then 40
+    // further down. A least step of -40 asks for no room below the cursor, so this last step breaks the page only
+    // when the cursor already stands more than 40 below the bottom limit.
     context.Advance(context.RowHeight, 90, 80);
     context.Advance(-40, -40, 80);
     s.font(8);
 
     // Salutation and title alone are no input.
     QString input;
-    for (const char* field :
-         {"edStammInstitution", "edStammVorname", "edStammNachname", "edStammAbteilungBereich", "edStammStrasse",
-          "edStammPLZ", "edStammOrt", "edStammTelefon", "edStammFax", "edStammEMail"})
+    for (Field field : {Field::edStammInstitution, Field::edStammVorname, Field::edStammNachname,
+                        Field::edStammAbteilungBereich, Field::edStammStrasse, Field::edStammPLZ, Field::edStammOrt,
+                        Field::edStammTelefon, Field::edStammFax, Field::edStammEMail}) {
         input += s.text(field);
+    }
     return !input.isEmpty();
 }
 
 bool PrintProblembeschreibung(TPrintContext& context)
 {
     return printFreeText(context, "2. Problembeschreibung", "lblProblembeschreibung",
-                         "lblProblembeschreibungImmerAusfuellen", "memProblembeschreibung");
+                         "lblProblembeschreibungImmerAusfuellen", Field::memProblembeschreibung);
 }
 
 bool PrintLoesung(TPrintContext& context)
 {
     return printFreeText(context, "3. Lösungsansatz", "lblLoesungsansatz", "lblLoesungsansatzImmerAusfuellen",
-                         "memLoesungsansatz");
+                         Field::memLoesungsansatz);
 }
 
 bool PrintAltLoesung(TPrintContext& context)
 {
     return printFreeText(context, "4. Alternative Lösung", "lblAltLoesungsansatz",
-                         "lblAltLoesungsansatzImmerAusfuellen", "memAltLoesungsansatz");
+                         "lblAltLoesungsansatzImmerAusfuellen", Field::memAltLoesungsansatz);
 }
 
 bool PrintHintergrund(TPrintContext& context)
@@ -201,20 +225,7 @@ bool PrintHintergrund(TPrintContext& context)
     s.caption("lblHintergrundKatAnfrage", 300, context.CurY);
     context.Advance(0, 45, 0);
 
-    const char* const categories[] = {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundAbrechnung",
-                                      "rbHintergrundGruppierung"};
-    for (const char* radio : categories) {
-        DrawRadioButton(context, 310, context.CurY + 5, 25, s.checked(radio));
-        s.caption(radio, 345, context.CurY);
-        context.Advance(0, radio == categories[3] ? 65 : 45, 0);
-    }
-    DrawRadioButton(context, 310, context.CurY + 15, 25, s.checked("rbHintergrundKategorieSonstiges"));
-    s.caption("rbHintergrundKategorieSonstiges", 345, context.CurY + 10);
-    // The box stands right of the radio button, in the same row.
-    s.font(10);
-    const int categoryHeight = s.memo("memHintergrundSonstigesKategorie", 580, 1200,
-                                      s.checked("rbHintergrundKategorieSonstiges"), NoLineLimit, Unmarked);
-    context.Advance(categoryHeight, 90, 80);
+    printChoiceGroup(s, categoryGroup());
     context.Advance(0, 45, 0);
 
     s.font(10);
@@ -224,34 +235,21 @@ bool PrintHintergrund(TPrintContext& context)
     s.caption("lblHintergrundKatSachverhalt", 300, context.CurY);
     context.Advance(0, 45, 0);
 
-    const char* const reasons[] = {"cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
-                                   "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt"};
-    for (const char* check : reasons) {
-        DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked(check));
-        s.caption(check, 345, context.CurY);
-        context.Advance(0, check == reasons[3] ? 65 : 45, 0);
-    }
-    DrawCheckBox(context, 310, context.CurY + 15, 25, s.checked("cbHintergrundSonstigesSachverhalt"));
-    s.caption("cbHintergrundSonstigesSachverhalt", 345, context.CurY + 10);
-    s.font(10);
-    const int reasonHeight = s.memo("memHintergrundSonstigesSachverhalt", 580, 1200,
-                                    s.checked("cbHintergrundSonstigesSachverhalt"), NoLineLimit, Unmarked);
-    context.Advance(reasonHeight, 90, 80);
+    printChoiceGroup(s, reasonGroup());
 
     s.font(8);
-    DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked("cbHintergrundKeinStreitfall"));
-    s.caption("cbHintergrundKeinStreitfall", 345, context.CurY);
+    DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked(Field::cbHintergrundKeinStreitfall));
+    s.caption(Field::cbHintergrundKeinStreitfall, 345, context.CurY);
 
-    const QString texts = trimBlanks(s.text("memHintergrundSonstigesKategorie")) +
-                          trimBlanks(s.text("memHintergrundSonstigesSachverhalt"));
-    bool anyChecked = false;
-    for (const char* button :
-         {"rbHintergrundKodierung", "rbHintergrundZusatzentgelt", "rbHintergrundAbrechnung", "rbHintergrundGruppierung",
-          "rbHintergrundKategorieSonstiges", "cbHintergrundStrittigerSachverhalt", "cbHintergrundAktuellerRechtsstreit",
-          "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt", "cbHintergrundSonstigesSachverhalt",
-          "cbHintergrundKeinStreitfall"})
-        anyChecked = anyChecked || s.checked(button);
-    return !texts.isEmpty() || anyChecked;
+    // Any choice made, the assurance included, or any text in a "Sonstiges" memo.
+    bool input = s.checked(Field::cbHintergrundKeinStreitfall);
+    for (const ChoiceGroup* group : {&categoryGroup(), &reasonGroup()}) {
+        for (Field choice : group->allChoices()) {
+            input = input || s.checked(choice);
+        }
+        input = input || !trimBlanks(s.text(group->sonstigesMemo)).isEmpty();
+    }
+    return input;
 }
 
 bool PrintRelevanz(TPrintContext& context)
@@ -265,29 +263,29 @@ bool PrintRelevanz(TPrintContext& context)
     context.CurY = 490;
     s.caption("lblRelevanzDiesesJahr", 310, context.CurY + 15);
     s.font(10);
-    const int thisYear = s.edit("edRelevanzAnzahlDiesesJahr", 500, 400, Optional, NoLineLimit, Unmarked);
+    const int thisYear = s.edit(Field::edRelevanzAnzahlDiesesJahr, 500, 400, Optional, NoLineLimit, Unmarked);
     s.font(8);
     s.caption("lblRelevanzVorherigesJahr", 1015, context.CurY + 15);
     s.font(10);
-    const int lastYear = s.edit("edRelevanzAnzahlVorherigesJahr", 1300, 400, Optional, NoLineLimit, Unmarked);
+    const int lastYear = s.edit(Field::edRelevanzAnzahlVorherigesJahr, 1300, 400, Optional, NoLineLimit, Unmarked);
     context.RowHeight = std::max(thisYear, lastYear);
     context.Advance(context.RowHeight, 40, 40);
 
     s.font(8);
     s.caption("lblRelevanzAnzahlKliniken", 310, context.CurY + 15);
     s.font(10);
-    context.RowHeight = s.edit("edRelevanzAnzahlKliniken", 1300, 400, Optional, NoLineLimit, Unmarked);
+    context.RowHeight = s.edit(Field::edRelevanzAnzahlKliniken, 1300, 400, Optional, NoLineLimit, Unmarked);
     context.Advance(context.RowHeight, 80, 40);
 
     s.font(8);
     s.caption("lblRelevanzPexalSystem", 310, context.CurY);
     s.font(10);
     context.Advance(0, 50, 0);
-    context.RowHeight = s.box("memRelevanzPexalSystem", 300, 1570);
+    context.RowHeight = s.box(Field::memRelevanzPexalSystem, 300, 1570);
     context.CurY += context.RowHeight;
 
-    const QString input = s.text("edRelevanzAnzahlDiesesJahr") + s.text("edRelevanzAnzahlVorherigesJahr") +
-                          s.text("edRelevanzAnzahlKliniken") + trimBlanks(s.text("memRelevanzPexalSystem"));
+    const QString input = s.text(Field::edRelevanzAnzahlDiesesJahr) + s.text(Field::edRelevanzAnzahlVorherigesJahr) +
+                          s.text(Field::edRelevanzAnzahlKliniken) + trimBlanks(s.text(Field::memRelevanzPexalSystem));
     return !input.isEmpty();
 }
 
@@ -301,7 +299,7 @@ bool PrintDokumente(TPrintContext& context)
     s.caption("lblDokumente", 310, context.CurY);
     context.Advance(0, 40, 0);
     s.font(10);
-    context.CurY += s.box("memDokumente", 300, 1570);
+    context.CurY += s.box(Field::memDokumente, 300, 1570);
     context.Advance(0, 90, 0);
 
     s.font(8);
@@ -310,15 +308,15 @@ bool PrintDokumente(TPrintContext& context)
     s.caption("lblDokumentePerPost", 310, context.CurY);
     context.Advance(0, 40, 0);
     s.font(10);
-    context.CurY += s.box("memDokumentePerPost", 300, 1570);
+    context.CurY += s.box(Field::memDokumentePerPost, 300, 1570);
 
     s.font(8);
     context.Advance(0, 45, 0);
-    DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked("cbDokumenteAnonymisiert"));
-    s.caption("cbDokumenteAnonymisiert", 345, context.CurY);
+    DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked(Field::cbDokumenteAnonymisiert));
+    s.caption(Field::cbDokumenteAnonymisiert, 345, context.CurY);
 
-    const QString texts = trimBlanks(s.text("memDokumente")) + trimBlanks(s.text("memDokumentePerPost"));
-    return !texts.isEmpty() || s.checked("cbDokumenteAnonymisiert");
+    const QString texts = trimBlanks(s.text(Field::memDokumente)) + trimBlanks(s.text(Field::memDokumentePerPost));
+    return !texts.isEmpty() || s.checked(Field::cbDokumenteAnonymisiert);
 }
 
 SheetPrinter sheetPrinter(int sheet)

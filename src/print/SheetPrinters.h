@@ -1,3 +1,5 @@
+// Names from the description: TPrintContext and the printers PrintStamm to PrintDokumente; sheetPrinter is this
+// program's own.
 #pragma once
 
 class TPrintContext;

@@ -1,5 +1,6 @@
 #include "print/uDrawHelper.h"
 
+#include "core/Blank.h"
 #include "form/LumoraError.h"
 
 #include <cmath>
@@ -40,11 +41,6 @@ int roundedToInt(double quotient)
 bool isSeparator(QChar c)
 {
     return c == u' ' || c == u'\r' || c == u'\n';
-}
-
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 32;
 }
 
 // Where a character may be cut from the one before it: not inside a surrogate pair, not before a combining mark.

@@ -1,5 +1,7 @@
 #include "InquiryTestSupport.h"
 
+#include "FieldFilling.h"
+
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
@@ -21,8 +23,8 @@ struct FieldState
 QList<FieldState> states(const AnfrageNotebook& notebook)
 {
     QList<FieldState> result;
-    for (const FieldSpec& entry : fieldSpecs()) {
-        const QWidget* field = notebook.field(QString::fromLatin1(entry.name));
+    for (const FieldDef& entry : fieldDefs()) {
+        const QWidget* field = notebook.field(entry.field);
         FieldState state{field->objectName(), {}, field->isEnabled(), {}};
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             state.value = fieldChecked(field) ? QStringLiteral("Ja") : QStringLiteral("Nein");
@@ -42,45 +44,42 @@ QList<FieldState> states(const AnfrageNotebook& notebook)
 void fillFullInquiry(AnfrageNotebook& notebook)
 {
     notebook.ResetFields();
-    const auto text = [&notebook](const char* name, const QString& value) {
-        setFieldText(notebook.field(QString::fromLatin1(name)), value);
-    };
-    const auto check = [&notebook](const char* name) {
-        setFieldChecked(notebook.field(QString::fromLatin1(name)), true);
-    };
+    fillFields(notebook,
+               {
 
-    text("edStammAbteilungBereich", QStringLiteral("Innere Medizin & Kardiologie"));
-    text("cmbStammAnrede", QStringLiteral("Frau \"Dr. h.c.\" & <Gast>"));
-    text("edStammTitel", QStringLiteral("Prof. Dr."));
-    text("edStammVorname", QStringLiteral("Jürgen"));
-    text("edStammNachname", QStringLiteral("Weiß-Müller"));
-    text("edStammStrasse", QStringLiteral("Große Straße 5 < 7"));
-    text("edStammPLZ", QStringLiteral("40210"));
-    text("edStammOrt", QStringLiteral("Düsseldorf"));
-    text("edStammTelefon", QStringLiteral("0211 / 12 34-5"));
-    text("edStammInstitution", QStringLiteral("260512345"));
-    text("edStammEMail", QStringLiteral("j.weiss@klinik.example"));
+                   QStringLiteral("edStammAbteilungBereich=Innere Medizin & Kardiologie"),
+                   QStringLiteral("cmbStammAnrede=Frau \"Dr. h.c.\" & <Gast>"),
+                   QStringLiteral("edStammTitel=Prof. Dr."),
+                   QStringLiteral("edStammVorname=Jürgen"),
+                   QStringLiteral("edStammNachname=Weiß-Müller"),
+                   QStringLiteral("edStammStrasse=Große Straße 5 < 7"),
+                   QStringLiteral("edStammPLZ=40210"),
+                   QStringLiteral("edStammOrt=Düsseldorf"),
+                   QStringLiteral("edStammTelefon=0211 / 12 34-5"),
+                   QStringLiteral("edStammInstitution=260512345"),
+                   QStringLiteral("edStammEMail=j.weiss@klinik.example"),
 
-    text("memProblembeschreibung", QStringLiteral("Erste Zeile\r\n\r\nDritte Zeile nach einer leeren Zeile\r\n"));
-    text("memLoesungsansatz", QStringLiteral("Lösung: A & B < C > D \"zitiert\"\r\n\tmit Tabulator"));
-    text("memAltLoesungsansatz", QStringLiteral("Gegenposition der Kasse"));
+                   QStringLiteral("memProblembeschreibung=Erste Zeile\r\n\r\nDritte Zeile nach einer leeren Zeile\r\n"),
+                   QStringLiteral("memLoesungsansatz=Lösung: A & B < C > D \"zitiert\"\r\n\tmit Tabulator"),
+                   QStringLiteral("memAltLoesungsansatz=Gegenposition der Kasse"),
 
-    text("memHintergrundSonstigesKategorie", QStringLiteral("Text in der nicht gewählten Kategorie"));
-    check("cbHintergrundStrittigerSachverhalt");
-    check("cbHintergrundEinzelfall");
-    check("cbHintergrundHaeufigerSachverhalt");
-    check("cbHintergrundSonstigesSachverhalt");
-    text("memHintergrundSonstigesSachverhalt", QStringLiteral("Sonstiger Grund: Maß"));
-    check("cbHintergrundKeinStreitfall");
-    check("rbHintergrundGruppierung");
+                   QStringLiteral("memHintergrundSonstigesKategorie=Text in der nicht gewählten Kategorie"),
+                   QStringLiteral("cbHintergrundStrittigerSachverhalt"),
+                   QStringLiteral("cbHintergrundEinzelfall"),
+                   QStringLiteral("cbHintergrundHaeufigerSachverhalt"),
+                   QStringLiteral("cbHintergrundSonstigesSachverhalt"),
+                   QStringLiteral("memHintergrundSonstigesSachverhalt=Sonstiger Grund: Maß"),
+                   QStringLiteral("cbHintergrundKeinStreitfall"),
+                   QStringLiteral("rbHintergrundGruppierung"),
 
-    text("memRelevanzPexalSystem", QStringLiteral("Kosten über 1.000 € je Fall …"));
-    text("edRelevanzAnzahlDiesesJahr", QStringLiteral("12"));
-    text("edRelevanzAnzahlVorherigesJahr", QStringLiteral("ca. 30"));
-    text("edRelevanzAnzahlKliniken", QStringLiteral("> 100"));
+                   QStringLiteral("memRelevanzPexalSystem=Kosten über 1.000 € je Fall …"),
+                   QStringLiteral("edRelevanzAnzahlDiesesJahr=12"),
+                   QStringLiteral("edRelevanzAnzahlVorherigesJahr=ca. 30"),
+                   QStringLiteral("edRelevanzAnzahlKliniken=> 100"),
 
-    text("memDokumente", QStringLiteral("Arztbrief vom 3. März\r\nOP-Bericht"));
-    check("cbDokumenteAnonymisiert");
+                   QStringLiteral("memDokumente=Arztbrief vom 3. März\r\nOP-Bericht"),
+                   QStringLiteral("cbDokumenteAnonymisiert"),
+               });
 }
 
 QStringList changedFields(const AnfrageNotebook& notebook)
