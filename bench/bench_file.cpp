@@ -4,11 +4,11 @@
 // a plain file of the same size does, and files it refuses (100,000 attributes on one tag, an entity expanded a
 // billion characters wide), which must be refused at once.
 
+#include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "PdfText.h"
 
+#include "core/LumoraError.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 #include "print/PdfExport.h"
 #include "print/PrintJob.h"
 #include "print/QtPrintDevice.h"

@@ -1,4 +1,4 @@
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 #include "print/RecordingDevice.h"
 #include "print/uDrawHelper.h"
 

@@ -1,6 +1,6 @@
+#include "core/LumoraError.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 #include "print/PrintJob.h"
 #include "print/RecordingDevice.h"
 

@@ -1,8 +1,8 @@
 #include "InquiryTestSupport.h"
 
+#include "core/LumoraError.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 #include "print/PdfExport.h"
 
 #include <QDir>

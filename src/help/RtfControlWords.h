@@ -1,5 +1,7 @@
 #pragma once
 
+// Names from the description: none; the rest follow Qt's habits.
+
 #include <QByteArray>
 
 // What a control word means to the reader. Words of one meaning share one value (every underline style is
@@ -31,15 +33,10 @@ enum class RtfWord {
     Italic,
     Underline,
     UnderlineNone,
-    Strike,
     Hidden,
     Font,
     FontSize,
     Color,
-    Highlight,
-    Superscript,
-    Subscript,
-    NoSuperSub,
     ParagraphDefaults,
     AlignLeft,
     AlignCenter,
@@ -58,11 +55,8 @@ enum class RtfWord {
     BorderRight,
     BorderBox,
     BorderElsewhere,
-    BorderNone,
     BorderSolid,
     BorderDouble,
-    BorderDotted,
-    BorderDashed,
     BorderWidth,
     BorderColor,
     BorderSpace,

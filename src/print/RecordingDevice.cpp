@@ -1,6 +1,6 @@
 #include "print/RecordingDevice.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 
 RecordingDevice::RecordingDevice(const PageMetrics& metrics, int charWidth, int lineHeight)
     : m_metrics(metrics), m_charWidth(charWidth), m_lineHeight(lineHeight)

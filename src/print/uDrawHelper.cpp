@@ -1,6 +1,8 @@
 #include "print/uDrawHelper.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
+
+#include <QtNumeric>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +21,7 @@ constexpr int LineGap = 5;
 int checkedProduct(int a, int b)
 {
     int product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
+    if (qMulOverflow(a, b, &product))
         overflow();
     return product;
 }

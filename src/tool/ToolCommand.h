@@ -1,5 +1,7 @@
 #pragma once
 
+// Names from the description: none; the rest follow Qt's habits.
+
 #include <QString>
 #include <QStringList>
 
@@ -38,8 +40,8 @@ struct ToolCommand
     int (*run)(const QStringList& arguments);
 };
 
-// Opens an inquiry the way the window's Open does: reset all fields, then read the file. The reader's messages go
-// to stderr as they stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
+// Opens an inquiry the way the window's Open does (OpenInquiryFile). The reader's messages go to stderr as they
+// stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
 int openInquiry(AnfrageNotebook& notebook, const QString& fileName);
 
 // stdout and stderr; text as UTF-8, a message with a line break after it.
