@@ -4,8 +4,9 @@
 
 #include <QByteArray>
 
-// What a control word means to the reader. Words of one meaning share one value (every underline style is
-// Underline, every destination passed over is SkipDestination); words that are not listed are passed over.
+// What a control word means to the reader. Words of one meaning share one value (every destination passed over is
+// SkipDestination); words that are not listed are passed over. The reader knows the words the instructions document
+// uses, and those its fuzz corpus adds.
 enum class RtfWord {
     SkipDestination,
     FontTable,

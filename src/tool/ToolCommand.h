@@ -2,10 +2,10 @@
 
 // Names from the description: none; the rest follow Qt's habits.
 
+#include "core/LumoraError.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 class AnfrageNotebook;
 class QByteArray;
@@ -20,14 +20,10 @@ enum ToolExit : int {
 };
 
 // Wrong arguments for a command; main prints the message and the usage, and exits with ExitUsage.
-class UsageError : public std::runtime_error
+class UsageError : public LumoraError
 {
 public:
-    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using LumoraError::LumoraError;
 };
 
 // One subcommand: "json", its arguments for the usage text, one line on what it does, and the function that runs
