@@ -85,6 +85,8 @@ void TestPrintTool::failures_data()
                                     << wrong("unbekannte Option \"--farbe\".");
     QTest::newRow("unknown option with a value")
         << QStringList{"pdf", full, "OUT", "--farbe=rot"} << 64 << wrong("unbekannte Option \"--farbe=rot\".");
+    // A name with one dash is an option to the parser, as to most tools; "-" alone stays a name.
+    QTest::newRow("one dash") << QStringList{"pdf", full, "-x", "OUT"} << 64 << wrong("unbekannte Option \"-x\".");
     QTest::newRow("value for a switch") << QStringList{"pdf", full, "OUT", "--pdfa=ja"} << 64
                                         << wrong("unbekannte Option \"--pdfa=ja\".");
     QTest::newRow("end of options") << QStringList{"pdf", "--", full, "OUT"} << 64
