@@ -4,11 +4,11 @@
 // a plain file of the same size does, and files it refuses (100,000 attributes on one tag, an entity expanded a
 // billion characters wide), which must be refused at once.
 
+#include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -123,6 +123,29 @@ void BM_ReadInquiryParseOnly(benchmark::State& state)
     setCounters(state, inquiry.xml);
 }
 
+// The memo's own share of writing and reading: its text with CR LF line breaks taken from the editor, and the same
+// text given back, converted and compared with the editor's (unchanged, so the editor is left as it is).
+void BM_MemoTextOut(benchmark::State& state)
+{
+    Inquiry inquiry(state.range(0));
+    QWidget* memo = inquiry.notebook.field(memoName);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fieldText(memo));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MemoTextInUnchanged(benchmark::State& state)
+{
+    Inquiry inquiry(state.range(0));
+    QWidget* memo = inquiry.notebook.field(memoName);
+    const QString text = fieldText(memo);
+    for (auto _ : state) {
+        setFieldText(memo, text);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 void BM_ReadSameBytesWithQDomDocument(benchmark::State& state)
 {
     Inquiry inquiry(state.range(0));
@@ -203,6 +226,8 @@ BENCHMARK(BM_WriteSameBytesThroughQSaveFile)->Apply(sizes);
 BENCHMARK(BM_ReadInquiry)->Apply(sizes);
 BENCHMARK(BM_ReadInquiryParseOnly)->Apply(sizes);
 BENCHMARK(BM_ReadSameBytesWithQDomDocument)->Apply(sizes);
+BENCHMARK(BM_MemoTextOut)->Apply(sizes);
+BENCHMARK(BM_MemoTextInUnchanged)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadCostlyFile, tags_of_100_attributes, std::string("100 attributes per tag"), false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadCostlyFile, namespaces_100_in_force, std::string("100 namespaces in force"), false)

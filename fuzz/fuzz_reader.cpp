@@ -3,11 +3,11 @@
 // comes back empty, as the format says). Most inputs change no field; for them the round trip is skipped, since it
 // would only write and read the empty inquiry again. Run it through fuzz/run, which seeds it from the test fixtures.
 
+#include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,10 +1,10 @@
 #include "InquiryTestSupport.h"
 
+#include "core/LumoraError.h"
+#include "core/Windows1252.h"
 #include "file/InquiryFormat.h"
 #include "file/InquiryReader.h"
-#include "file/Windows1252.h"
 #include "form/AnfrageNotebook.h"
-#include "form/LumoraError.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,6 +25,8 @@ private slots:
     void readerCases();
     void filesThatCannotBeRead_data();
     void filesThatCannotBeRead();
+    void lineOfInvalidUtf8_data();
+    void lineOfInvalidUtf8();
     void deeplyNestedElements_data();
     void deeplyNestedElements();
     void costlyMarkup_data();
@@ -276,6 +278,45 @@ void TestInquiryReader::filesThatCannotBeRead()
     QCOMPARE(outcome, QStringLiteral("error"));
     QCOMPARE(message,
              QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(changes, QStringList());
+}
+
+// The parser names the start of the block it was decoding; the message names the line of the bytes that are not
+// UTF-8, whatever kind of fault they are and whatever the line ends.
+void TestInquiryReader::lineOfInvalidUtf8_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+
+    const auto inquiry = [](const QByteArray& ort, const QByteArray& lineEnd) {
+        return "<?xml version=\"1.0\"?>" + lineEnd + "<ANFRAGE version=\"1.0\">" + lineEnd + "<panel>" + lineEnd +
+               "<Edit name=\"edStammStrasse\"><Text>Hauptstra\xc3\x9f"
+               "e 1</Text></Edit>" +
+               lineEnd + "<Edit name=\"edStammOrt\"><Text>" + ort + "</Text></Edit>" + lineEnd + "</panel>" + lineEnd +
+               "</ANFRAGE>" + lineEnd;
+    };
+    QTest::newRow("stray continuation byte") << inquiry("K\x80ln", "\n") << 5;
+    QTest::newRow("overlong form") << inquiry("K\xc0\xafln", "\n") << 5;
+    QTest::newRow("surrogate") << inquiry("K\xed\xa0\x80ln", "\n") << 5;
+    QTest::newRow("beyond U+10FFFF") << inquiry("K\xf4\x90\x80\x80ln", "\n") << 5;
+    QTest::newRow("sequence ended by a line break") << inquiry("K\xc3\nln", "\n") << 5;
+    QTest::newRow("CR LF line ends") << inquiry("K\x80ln", "\r\n") << 5;
+    QTest::newRow("CR line ends") << inquiry("K\x80ln", "\r") << 5;
+    QTest::newRow("on the first line") << QByteArray("<?xml version=\"1.0\"?><ANFRAGE version=\"1.0\">\xff</ANFRAGE>")
+                                       << 1;
+}
+
+void TestInquiryReader::lineOfInvalidUtf8()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    QString outcome;
+    QString message;
+    QStringList changes;
+    loadContent(content, outcome, message, changes);
+    QCOMPARE(outcome, QStringLiteral("error"));
+    QVERIFY2(message.startsWith(QStringLiteral("Encountered incorrectly encoded content.\nLinie: %1\n").arg(line)),
+             qPrintable(message));
     QCOMPARE(changes, QStringList());
 }
 

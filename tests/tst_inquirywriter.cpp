@@ -2,11 +2,11 @@
 #include "InquiryTestSupport.h"
 #include "SmallDisk.h"
 
+#include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "InquiryTestSupport.h"
+#include "ToolRun.h"
 
 #include "file/InquiryFormat.h"
 
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,29 +26,12 @@ private slots:
     void normalizeIntoMissingFolder();
     void wrongUsage_data();
     void wrongUsage();
+    void help_data();
     void help();
 
 private:
-    struct Result
-    {
-        int status = -1;
-        QByteArray out;
-        QString err;
-    };
-    static Result run(const QStringList& arguments);
     static QString jsonValue(const QByteArray& json, const QString& field);
 };
-
-TestLumoraTool::Result TestLumoraTool::run(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_TOOL), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("lumora-tool did not finish");
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The value of one field in the JSON output, as text ("true" for a checked box).
 QString TestLumoraTool::jsonValue(const QByteArray& json, const QString& field)
@@ -83,7 +66,7 @@ void TestLumoraTool::jsonPrintsTheFields()
 {
     QFETCH(QString, file);
     QFETCH(QString, expected);
-    const Result result = run({QStringLiteral("json"), fixturePath(file)});
+    const ToolRun result = runTool({QStringLiteral("json"), fixturePath(file)});
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, readFixture(expected));
@@ -152,7 +135,7 @@ void TestLumoraTool::jsonAfterForeignFileOrError()
     QFETCH(int, status);
     QFETCH(QString, err);
     QFETCH(QString, ort);
-    const Result result = run({QStringLiteral("json"), file});
+    const ToolRun result = runTool({QStringLiteral("json"), file});
     QCOMPARE(result.status, status);
     QCOMPARE(result.err, err);
     // The fields as the window would hold them: what was applied before the error, on top of the reset.
@@ -164,7 +147,7 @@ void TestLumoraTool::normalizeWritesTheProgramsLayout()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("anfrage.xml");
-    const Result result = run({"normalize", fixturePath("inquiry/full-hand-made.xml"), out});
+    const ToolRun result = runTool({"normalize", fixturePath("inquiry/full-hand-made.xml"), out});
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out, QByteArray());
@@ -177,21 +160,30 @@ void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("status");
-    QTest::newRow("foreign format") << "root-wrong-name.xml" << 1;
-    QTest::newRow("element that ends the reading") << "combobox-without-value.xml" << 2;
-    QTest::newRow("not well-formed") << "cut-off.xml" << 2;
-    QTest::newRow("missing file") << "fehlt.xml" << 2;
+    QTest::addColumn<QString>("err");
+    QTest::newRow("foreign format") << "root-wrong-name.xml" << 1
+                                    << QString::fromUtf8(InquiryFormat::ForeignFormatMessage) + "\n";
+    QTest::newRow("element that ends the reading")
+        << "combobox-without-value.xml" << 2
+        << "Linie 5: Dem Element <ComboBox name=\"cmbStammAnrede\"> fehlt das Attribut \"value\".\n";
+    QTest::newRow("not well-formed") << "cut-off.xml" << 2
+                                     << "Premature end of document.\nLinie: 7\n"
+                                        "    <ComboBox name=\"cmbStammAnrede\" valu\n";
+    QTest::newRow("missing file") << "fehlt.xml" << 2
+                                  << "Die Datei " + QDir::toNativeSeparators(fixturePath("inquiry/reader/fehlt.xml")) +
+                                         " kann nicht gelesen werden:\nNo such file or directory\n";
 }
 
 void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead()
 {
     QFETCH(QString, file);
     QFETCH(int, status);
+    QFETCH(QString, err);
     QTemporaryDir dir;
     const QString out = dir.filePath("anfrage.xml");
-    const Result result = run({"normalize", fixturePath("inquiry/reader/" + file), out});
+    const ToolRun result = runTool({"normalize", fixturePath("inquiry/reader/" + file), out});
     QCOMPARE(result.status, status);
-    QVERIFY(!result.err.isEmpty());
+    QCOMPARE(result.err, err);
     QVERIFY(!QFile::exists(out));
 }
 
@@ -199,7 +191,7 @@ void TestLumoraTool::normalizeIntoMissingFolder()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("fehlt/anfrage.xml");
-    const Result result = run({"normalize", fixturePath("inquiry/full.xml"), out});
+    const ToolRun result = runTool({"normalize", fixturePath("inquiry/full.xml"), out});
     QCOMPARE(result.status, 2);
     QCOMPARE(result.err, "Die Datei " + QDir::toNativeSeparators(out) + " kann nicht gespeichert werden:\n" +
                              missingFolderReason() + "\n");
@@ -217,26 +209,43 @@ void TestLumoraTool::wrongUsage_data()
     QTest::newRow("normalize without output")
         << QStringList{"normalize", "a.xml"}
         << "lumora-tool: normalize erwartet eine Eingabe- und eine Ausgabedatei.\n";
+    QTest::newRow("an option for a command")
+        << QStringList{"--pdfa"} << "lumora-tool: unbekannter Befehl \"--pdfa\".\n";
+    QTest::newRow("help and more short options") << QStringList{"-hx"} << "lumora-tool: unbekannter Befehl \"-hx\".\n";
+    QTest::newRow("end of options") << QStringList{"--", "json"} << "lumora-tool: unbekannter Befehl \"--\".\n";
 }
 
 void TestLumoraTool::wrongUsage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, complaint);
-    const Result result = run(arguments);
+    const ToolRun result = runTool(arguments);
     QCOMPARE(result.status, 64);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.startsWith(complaint + "\nAufruf: lumora-tool"), qPrintable(result.err));
 }
 
+void TestLumoraTool::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("help") << QStringList{"help"};
+    QTest::newRow("help before anything else") << QStringList{"-h", "--unbekannt", "json"};
+}
+
 void TestLumoraTool::help()
 {
-    const Result result = run({"--help"});
+    QFETCH(QStringList, arguments);
+    const ToolRun result = runTool(arguments);
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     QVERIFY(result.out.startsWith("Aufruf: lumora-tool"));
     QVERIFY(result.out.contains("json FILE"));
     QVERIFY(result.out.contains("normalize IN OUT"));
+    // A wrong call shows the same text after its complaint.
+    QCOMPARE(runTool({"drucken"}).err,
+             "lumora-tool: unbekannter Befehl \"drucken\".\n\n" + QString::fromUtf8(result.out));
 }
 
 QTEST_MAIN(TestLumoraTool)

@@ -1,7 +1,7 @@
 #include "PdfText.h"
+#include "ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,10 +46,7 @@ void TestPdfText::initTestCase()
 {
     // The full inquiry over all seven sheets: every field kind, bold and plain fonts, umlauts.
     m_pdf = m_dir.filePath(QStringLiteral("anfrage.pdf"));
-    QProcess tool;
-    tool.start(QStringLiteral(LUMORA_TOOL), {"pdf", LUMORA_FIXTURES "/inquiry/full.xml", m_pdf});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(runTool({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", m_pdf}).status, 0);
 }
 
 void TestPdfText::pagesAndTexts()

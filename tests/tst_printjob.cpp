@@ -3,9 +3,9 @@
 
 #include "PrintTestSupport.h"
 #include "app/PrintDialogRange.h"
+#include "core/LumoraError.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 #include "print/PdfExport.h"
 #include "print/PrintJob.h"
 #include "print/QtPrintDevice.h"

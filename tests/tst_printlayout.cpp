@@ -1,5 +1,5 @@
 #include "PrintTestSupport.h"
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 #include "print/uDrawHelper.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "FieldFilling.h"
 #include "PrintTestSupport.h"
+#include "core/LumoraError.h"
 
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 #include "print/PrintJob.h"
 
 #include <QRegularExpression>

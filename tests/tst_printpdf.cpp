@@ -1,9 +1,9 @@
 #include "InquiryTestSupport.h"
 #include "PdfText.h"
 
+#include "core/LumoraError.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 #include "print/PdfExport.h"
 
 #include <QDir>

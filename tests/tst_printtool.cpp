@@ -1,8 +1,8 @@
 #include "PdfText.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,21 +21,7 @@ private slots:
     void nothingToPrint();
     void pdfA();
     void fullDiskKeepsEarlierPdf();
-
-private:
-    static int run(const QStringList& arguments, QString* err = nullptr);
 };
-
-int TestPrintTool::run(const QStringList& arguments, QString* err)
-{
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_TOOL), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (err)
-        *err = QString::fromUtf8(process.readAllStandardError());
-    return process.exitCode();
-}
 
 void TestPrintTool::sheets_data()
 {
@@ -59,7 +45,7 @@ void TestPrintTool::sheets()
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("anfrage.pdf"));
-    QCOMPARE(run(QStringList{"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out} + options), 0);
+    QCOMPARE(runTool(QStringList{"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out} + options).status, 0);
     PdfText pdf;
     QVERIFY(pdf.load(out));
     QCOMPARE(pdf.numPages(), int(titles.size()));
@@ -74,22 +60,48 @@ void TestPrintTool::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err"); // %1: the folder OUT lies in
 
+    // A wrong call: its complaint, then the text of --help.
+    const QString help = QString::fromUtf8(runTool({"--help"}).out);
+    const auto wrong = [&help](const QString& complaint) { return "lumora-tool: " + complaint + "\n\n" + help; };
     const QString full = QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml");
-    QTest::newRow("missing output") << QStringList{"pdf", full} << 64;
-    QTest::newRow("sheet 0") << QStringList{"pdf", full, "OUT", "--sheets", "0"} << 64;
-    QTest::newRow("reversed range") << QStringList{"pdf", full, "OUT", "--sheets", "4-2"} << 64;
-    QTest::newRow("no value") << QStringList{"pdf", full, "OUT", "--sheets"} << 64;
-    QTest::newRow("unknown option") << QStringList{"pdf", full, "OUT", "--farbe"} << 64;
-    QTest::newRow("foreign format") << QStringList{"pdf", LUMORA_FIXTURES "/check/foreign-root.xml", "OUT"} << 1;
-    QTest::newRow("not readable") << QStringList{"pdf", LUMORA_FIXTURES "/fehlt.xml", "OUT"} << 2;
-    QTest::newRow("not writable") << QStringList{"pdf", full, "fehlt/OUT"} << 2;
+    const QString sheets =
+        QStringLiteral("--sheets erwartet all, ein Blatt N oder einen Bereich A-B der Blätter 1 bis 7, nicht \"%1\".");
+    QTest::newRow("missing output") << QStringList{"pdf", full} << 64
+                                    << wrong("pdf erwartet eine Anfragedatei und eine PDF-Datei.");
+    QTest::newRow("sheet 0") << QStringList{"pdf", full, "OUT", "--sheets", "0"} << 64 << wrong(sheets.arg("0"));
+    QTest::newRow("reversed range") << QStringList{"pdf", full, "OUT", "--sheets", "4-2"} << 64
+                                    << wrong(sheets.arg("4-2"));
+    QTest::newRow("value that looks like an option")
+        << QStringList{"pdf", full, "OUT", "--sheets", "--pdfa"} << 64 << wrong(sheets.arg("--pdfa"));
+    QTest::newRow("no value") << QStringList{"pdf", full, "OUT", "--sheets"} << 64
+                              << wrong("--sheets erwartet einen Wert.");
+    QTest::newRow("unknown option") << QStringList{"pdf", full, "OUT", "--farbe"} << 64
+                                    << wrong("unbekannte Option \"--farbe\".");
+    QTest::newRow("unknown option with a value")
+        << QStringList{"pdf", full, "OUT", "--farbe=rot"} << 64 << wrong("unbekannte Option \"--farbe=rot\".");
+    // A name with one dash is an option to the parser, as to most tools; "-" alone stays a name.
+    QTest::newRow("one dash") << QStringList{"pdf", full, "-x", "OUT"} << 64 << wrong("unbekannte Option \"-x\".");
+    QTest::newRow("value for a switch") << QStringList{"pdf", full, "OUT", "--pdfa=ja"} << 64
+                                        << wrong("unbekannte Option \"--pdfa=ja\".");
+    QTest::newRow("end of options") << QStringList{"pdf", "--", full, "OUT"} << 64
+                                    << wrong("unbekannte Option \"--\".");
+    QTest::newRow("foreign format") << QStringList{"pdf", LUMORA_FIXTURES "/check/foreign-root.xml", "OUT"} << 1
+                                    << "Unbekanntes Dateiformat: Knoten ANFRAGE mit Version 1.0 erwartet\n";
+    QTest::newRow("not readable") << QStringList{"pdf", LUMORA_FIXTURES "/fehlt.xml", "OUT"} << 2
+                                  << "Die Datei " LUMORA_FIXTURES "/fehlt.xml kann nicht gelesen werden:\n"
+                                     "No such file or directory\n";
+    QTest::newRow("not writable") << QStringList{"pdf", full, "fehlt/OUT"} << 2
+                                  << "Die Datei \"%1/fehlt/OUT\" kann nicht geschrieben werden: "
+                                     "No such file or directory\n";
 }
 
 void TestPrintTool::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
+    QFETCH(QString, err);
 
     // No PDF is left behind by a run that failed.
     QTemporaryDir dir;
@@ -97,9 +109,9 @@ void TestPrintTool::failures()
         if (argument.endsWith(u"OUT"))
             argument = dir.filePath(argument);
     }
-    QString err;
-    QCOMPARE(run(arguments, &err), status);
-    QVERIFY(!err.isEmpty());
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, QString(err).replace(QLatin1String("%1"), dir.path()));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("OUT"))));
 }
 
@@ -125,8 +137,9 @@ void TestPrintTool::outputIsTheInput()
     const QByteArray before = original.readAll();
     original.close();
 
-    QString err;
-    QCOMPARE(run({"pdf", input, dir.filePath(output)}, &err), 64);
+    const ToolRun run = runTool({"pdf", input, dir.filePath(output)});
+    const QString& err = run.err;
+    QCOMPARE(run.status, 64);
     QVERIFY2(err.contains(QStringLiteral("ist die Anfragedatei selbst")), qPrintable(err));
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(original.readAll(), before);
@@ -136,12 +149,12 @@ void TestPrintTool::nothingToPrint()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("leer.pdf"));
-    QString err;
-    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/empty.xml", out}, &err), 1);
-    QCOMPARE(err.trimmed(), QStringLiteral("Es gibt nichts zu drucken."));
+    const ToolRun run = runTool({"pdf", LUMORA_FIXTURES "/inquiry/empty.xml", out});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err.trimmed(), QStringLiteral("Es gibt nichts zu drucken."));
     QVERIFY(!QFile::exists(out));
     // A range without input is the same.
-    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/empty.xml", out, "--sheets", "2-4"}, &err), 1);
+    QCOMPARE(runTool({"pdf", LUMORA_FIXTURES "/inquiry/empty.xml", out, "--sheets", "2-4"}).status, 1);
     QVERIFY(!QFile::exists(out));
 }
 
@@ -149,7 +162,7 @@ void TestPrintTool::pdfA()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("archiv.pdf"));
-    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out, "--pdfa"}), 0);
+    QCOMPARE(runTool({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out, "--pdfa"}).status, 0);
     PdfText pdf;
     QVERIFY(pdf.load(out));
     QVERIFY(pdf.metadata().contains(QStringLiteral("pdfaid:part=\"1\"")));
@@ -164,20 +177,17 @@ void TestPrintTool::fullDiskKeepsEarlierPdf()
     // The tool runs with a limit on the size of the files it writes: the disk is full after a few KiB.
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("anfrage.pdf"));
-    QCOMPARE(run({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out}), 0);
+    QCOMPARE(runTool({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", out}).status, 0);
     QFile earlier(out);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     const QByteArray before = earlier.readAll();
     earlier.close();
 
-    QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\""),
-                   QStringLiteral(LUMORA_TOOL), QStringLiteral("pdf"),
-                   QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml"), out});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 2);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const ToolRun failed = runTool({QStringLiteral("pdf"), QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml"), out},
+                                   {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                    QStringLiteral("trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"")});
+    QCOMPARE(failed.status, 2);
+    const QString& err = failed.err;
     QVERIFY2(err.contains(QStringLiteral("kann nicht geschrieben werden")), qPrintable(err));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), before);

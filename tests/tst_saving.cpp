@@ -1,17 +1,17 @@
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "SmallDisk.h"
+#include "ToolRun.h"
 
 #include "app/uFrmLumora.h"
+#include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,18 +48,10 @@ private:
 
 TestSaving::Result TestSaving::normalize(const QString& out, const QStringList& runAs)
 {
-    QProcess process;
     const QStringList arguments{QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), out};
-    if (runAs.isEmpty()) {
-        process.start(QStringLiteral(LUMORA_TOOL), arguments);
-    } else {
-        process.start(QStringLiteral("setpriv"), runAs + QStringList{QStringLiteral(LUMORA_TOOL)} + arguments);
-    }
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("lumora-tool did not finish");
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    const ToolRun run =
+        runTool(arguments, runAs.isEmpty() ? QStringList() : QStringList{QStringLiteral("setpriv")} + runAs);
+    return {run.status, run.err};
 }
 
 QByteArray TestSaving::readFile(const QString& path)

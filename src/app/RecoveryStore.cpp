@@ -1,7 +1,7 @@
 #include "app/RecoveryStore.h"
 
+#include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
-#include "form/LumoraError.h"
 
 #include <QDir>
 #include <QFile>

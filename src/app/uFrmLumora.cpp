@@ -7,10 +7,11 @@
 #include "app/RecoveryStore.h"
 #include "app/WritingAids.h"
 #include "check/CompletenessCheck.h"
+#include "core/LumoraError.h"
+#include "file/InquiryOpen.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
-#include "form/LumoraError.h"
 #include "help/uFillAusfuellHinweis.h"
 #include "print/PrintCommand.h"
 
@@ -215,28 +216,25 @@ void TfrmLumora::ffnen1Click()
 // replacing it with an empty inquiry.
 void TfrmLumora::openInquiry(const QString& fileName)
 {
-    // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
-    m_recoveryAutosave->discard();
-    m_pcAnfrage->ResetFields();
-    sDateiname.clear();
-    if (readInquiry(fileName)) {
-        sDateiname = fileName;
-    }
-    clearModified();
+    readInquiry(fileName);
     setTitleWithFile();
     CheckRequiredFields();
 }
 
-// A file of a foreign format is refused with a message, and the command goes on as after a good read; returns
-// whether the file held an inquiry.
-bool TfrmLumora::readInquiry(const QString& fileName)
+// Opens fileName as every way of opening does and binds it when it held an inquiry; a file of a foreign format is
+// refused with a message, and the command goes on as after a good read. Returns whether the file held an inquiry.
+bool TfrmLumora::readInquiry(QString fileName)
 {
-    const LoadResult result = LoadInquiryFile(*m_pcAnfrage, fileName);
-    if (result.outcome == LoadResult::Outcome::ForeignFormat) {
-        m_prompts.error(result.message);
-        return false;
+    // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
+    m_recoveryAutosave->discard();
+    sDateiname.clear();
+    const bool held =
+        OpenInquiryFile(*m_pcAnfrage, fileName, [this](const QString& message) { m_prompts.error(message); });
+    if (held) {
+        sDateiname = fileName;
     }
-    return true;
+    clearModified();
+    return held;
 }
 
 void TfrmLumora::Speichern1Click()
@@ -291,18 +289,11 @@ void TfrmLumora::OpenCommandLineFile()
         m_prompts.error(QStringLiteral("Die angegebene Datei ") + sDateiname + QStringLiteral(" exisitiert nicht."));
         return;
     }
-    // As after Open, a file that failed to read or held no inquiry is not bound: Save must not overwrite it.
-    const QString argument = sDateiname;
-    sDateiname.clear();
-    m_pcAnfrage->ResetFields();
-    if (!readInquiry(argument)) {
-        clearModified();
-        CheckRequiredFields();
-        return;
+    // As after Open, a file that failed to read or held no inquiry is not bound: Save must not overwrite it. The
+    // title names a file only once one is bound.
+    if (readInquiry(sDateiname)) {
+        setTitleWithFile();
     }
-    sDateiname = argument;
-    clearModified();
-    setTitleWithFile();
     CheckRequiredFields();
 }
 

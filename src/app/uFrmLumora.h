@@ -60,7 +60,7 @@ private:
     void OpenCommandLineFile();
     void CheckRequiredFields();
     void openInquiry(const QString& fileName);
-    bool readInquiry(const QString& fileName);
+    bool readInquiry(QString fileName); // a copy: the start-up open passes sDateiname, which it clears
     bool handleFileDrop(QEvent* event);
     void createMenu();
     QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());

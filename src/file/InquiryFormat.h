@@ -1,5 +1,8 @@
 #pragma once
 
+// Names from the description: the file's element and attribute names in the strings (ANFRAGE, panel, name, value,
+// Text); the rest follow Qt's habits.
+
 // Names and fixed texts of the inquiry file, shared by the writer and the reader.
 namespace InquiryFormat {
 

@@ -1,11 +1,11 @@
 #include "file/InquiryReader.h"
 
+#include "core/LumoraError.h"
+#include "core/Windows1252.h"
 #include "file/InquiryFormat.h"
-#include "file/Windows1252.h"
 #include "file/XmlNodeReader.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Names from the description: LoadInquiryFile, ReadPanel and ReadControlElement (in the reader); LoadInquiry mirrors
+// LoadInquiryFile; the rest follow Qt's habits.
+
 #include <QString>
 
 class AnfrageNotebook;

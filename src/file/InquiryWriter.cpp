@@ -1,10 +1,11 @@
 #include "file/InquiryWriter.h"
 
+#include "core/LumoraError.h"
 #include "file/InquiryFormat.h"
 #include "file/SaveTarget.h"
+#include "file/XmlChars.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
-#include "form/LumoraError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +20,6 @@ namespace {
 // that its further lines start at the left margin; any other line break, and in an attribute also a tab, is
 // written as a character reference, since the reader would otherwise turn it into LF or a blank.
 enum class Context { Memo, Text, Attribute };
-
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 template <qsizetype N> char* put(char* out, const char (&bytes)[N])
 {

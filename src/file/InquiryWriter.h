@@ -1,5 +1,8 @@
 #pragma once
 
+// Names from the description: SaveInquiryFile, WriteSheet (in the writer); SaveInquiry mirrors SaveInquiryFile; the
+// rest follow Qt's habits.
+
 #include <QByteArray>
 #include <QString>
 

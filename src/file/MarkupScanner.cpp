@@ -1,5 +1,7 @@
 #include "file/MarkupScanner.h"
 
+#include "file/XmlChars.h"
+
 #include <string_view>
 #include <utility>
 
@@ -14,11 +16,6 @@ bool isPrefixOfAny(const QByteArray& word, std::initializer_list<std::string_vie
         }
     }
     return false;
-}
-
-bool isSpace(char32_t c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // A code unit as the keyword buffers keep it: ASCII as it is, anything else as a byte no keyword holds.
@@ -273,7 +270,7 @@ void MarkupScanner::startTagChar(char32_t c, char32_t last)
             openElement();
         }
         m_state = State::Content;
-    } else if (isSpace(c)) {
+    } else if (isXmlSpace(c)) {
         m_inName = false;
     } else {
         if (!m_inName) {

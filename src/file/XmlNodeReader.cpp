@@ -1,6 +1,7 @@
 #include "file/XmlNodeReader.h"
 
 #include "file/PrintableText.h"
+#include "file/XmlChars.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -14,11 +15,9 @@ namespace {
 constexpr qint64 ChunkSize = 64 * 1024;
 constexpr int SourceChars = 40;
 
-bool isXmlSpace(QStringView text)
+bool isBlank(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    });
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isXmlSpace(c.unicode()); });
 }
 
 // Walks bytes in chunks, counting lines the way XML does: CR LF, lone LF and lone CR each end one.
@@ -64,45 +63,33 @@ private:
 };
 
 // The line of the first byte before limit that breaks UTF-8 (an overlong form, a surrogate, a stray or missing
-// continuation byte), or nullopt. A sequence cut off at limit is not counted: its rest was not read yet.
+// continuation byte), or nullopt. A sequence cut off at limit is not counted: its rest was not read yet. The lines
+// are decoded one after another by one decoder, which keeps a sequence's start across the calls.
 std::optional<qint64> lineOfInvalidUtf8(QIODevice& device, qint64 limit)
 {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QByteArray bytes;
+    qint64 bytesLine = 1;
+    const auto breaksUtf8 = [&decoder, &bytes] {
+        [[maybe_unused]] const QString decoded = decoder.decode(bytes); // decoding sets the error
+        bytes.clear();
+        return decoder.hasError();
+    };
     std::optional<qint64> found;
-    int needed = 0;
-    uchar low = 0x80;
-    uchar high = 0xBF;
-    qint64 sequenceLine = 0;
     LineScanner(device).scan(limit, [&](uchar b, qint64, qint64 line) {
-        if (needed > 0) {
-            if (b < low || b > high) {
-                found = sequenceLine;
+        if (line != bytesLine) {
+            if (breaksUtf8()) {
+                found = bytesLine;
                 return false;
             }
-            --needed;
-            low = 0x80;
-            high = 0xBF;
-            return true;
+            bytesLine = line;
         }
-        sequenceLine = line;
-        if (b < 0x80) {
-            return true;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            needed = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            needed = 2;
-            low = b == 0xE0 ? 0xA0 : 0x80;
-            high = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            needed = 3;
-            low = b == 0xF0 ? 0x90 : 0x80;
-            high = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            found = line;
-            return false;
-        }
+        bytes.append(char(b));
         return true;
     });
+    if (!found && breaksUtf8()) {
+        found = bytesLine;
+    }
     return found;
 }
 
@@ -203,7 +190,7 @@ bool XmlNodeReader::nextChild(Node& node, bool withText)
                 inText = true;
                 blank = true;
             }
-            blank = blank && isXmlSpace(m_xml.text());
+            blank = blank && isBlank(m_xml.text());
             if (withText) {
                 node.text += m_xml.text();
             }

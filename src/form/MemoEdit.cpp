@@ -17,7 +17,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent)
 
 QString MemoEdit::text() const
 {
-    // Enter ends a paragraph, Shift+Enter inserts a line separator: both are line breaks the user typed.
+    // Enter ends a paragraph, Shift+Enter inserts a line separator: both are line breaks the user typed. One pass
+    // of our own: two QString::replace calls are faster up to a megabyte but twice as slow for a memo of ten
+    // (bench_file, BM_MemoTextOut), and saving the largest memos must not get slower.
     const QString raw = document()->toRawText();
     QString text(raw.size() + raw.count(QChar::ParagraphSeparator) + raw.count(QChar::LineSeparator),
                  Qt::Uninitialized);
@@ -35,7 +37,8 @@ QString MemoEdit::text() const
 
 void MemoEdit::setText(const QString& text)
 {
-    // CR LF, lone CR and lone LF each become one LF, which setPlainText turns into a paragraph.
+    // CR LF, lone CR and lone LF each become one LF, which setPlainText turns into a paragraph. One pass over the
+    // text: QString::replace needs two and is slower for memos of every size (bench_file, BM_MemoTextInUnchanged).
     QString lines(text.size(), Qt::Uninitialized);
     QChar* out = lines.data();
     const QChar* end = text.constData() + text.size();

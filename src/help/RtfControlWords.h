@@ -1,9 +1,12 @@
 #pragma once
 
+// Names from the description: none; the rest follow Qt's habits.
+
 #include <QByteArray>
 
-// What a control word means to the reader. Words of one meaning share one value (every underline style is
-// Underline, every destination passed over is SkipDestination); words that are not listed are passed over.
+// What a control word means to the reader. Words of one meaning share one value (every destination passed over is
+// SkipDestination); words that are not listed are passed over. The reader knows the words the instructions document
+// uses, and those its fuzz corpus adds.
 enum class RtfWord {
     SkipDestination,
     FontTable,
@@ -31,15 +34,10 @@ enum class RtfWord {
     Italic,
     Underline,
     UnderlineNone,
-    Strike,
     Hidden,
     Font,
     FontSize,
     Color,
-    Highlight,
-    Superscript,
-    Subscript,
-    NoSuperSub,
     ParagraphDefaults,
     AlignLeft,
     AlignCenter,
@@ -58,11 +56,8 @@ enum class RtfWord {
     BorderRight,
     BorderBox,
     BorderElsewhere,
-    BorderNone,
     BorderSolid,
     BorderDouble,
-    BorderDotted,
-    BorderDashed,
     BorderWidth,
     BorderColor,
     BorderSpace,

@@ -21,12 +21,14 @@ void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
         format.setRightMargin(std::max<qreal>(0, format.rightMargin() - m_boxContentRight));
     }
     startBlock(format, paragraph.markFormat);
-    for (const RtfRun& run : paragraph.runs)
+    for (const RtfRun& run : paragraph.runs) {
         m_cursor.insertText(run.text, run.format);
+    }
     m_lastBlock = m_cursor.block();
 
-    if (paragraph.ruleWidthPercent > 0)
+    if (paragraph.ruleWidthPercent > 0) {
         addRule(paragraph.ruleWidthPercent);
+    }
 }
 
 void RtfDocumentBuilder::finish()
@@ -37,8 +39,9 @@ void RtfDocumentBuilder::finish()
 void RtfDocumentBuilder::openBox(const RtfBox& box)
 {
     m_box = box;
-    if (!box.isFrame())
+    if (!box.isFrame()) {
         return;
+    }
 
     QTextFrameFormat format;
     const qreal border = box.sides != 0 ? box.borderWidth : 0;
@@ -46,8 +49,9 @@ void RtfDocumentBuilder::openBox(const RtfBox& box)
     format.setBorderStyle(box.sides != 0 ? box.style : QTextFrameFormat::BorderStyle_None);
     format.setBorderBrush(box.borderColor.isValid() ? box.borderColor : QColor(Qt::black));
     format.setPadding(box.padding);
-    if (box.background.isValid())
+    if (box.background.isValid()) {
         format.setBackground(box.background);
+    }
     // The border stands outside the text, as on paper: the paragraphs' text keeps its indent.
     format.setLeftMargin(std::max<qreal>(0, box.leftIndent - border - box.padding));
     format.setRightMargin(std::max<qreal>(0, box.rightIndent - border - box.padding));

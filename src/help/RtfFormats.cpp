@@ -21,9 +21,6 @@ bool RtfCharState::apply(RtfWord word, int value, bool hasValue)
     case RtfWord::UnderlineNone:
         underline = false;
         return true;
-    case RtfWord::Strike:
-        strike = value != 0;
-        return true;
     case RtfWord::Hidden:
         hidden = value != 0;
         return true;
@@ -32,23 +29,12 @@ bool RtfCharState::apply(RtfWord word, int value, bool hasValue)
         return true;
     case RtfWord::FontSize:
         // Half points; \fs0 and other nonsense leave the size alone.
-        if (hasValue && value > 0)
+        if (hasValue && value > 0) {
             halfPoints = std::min(value, 3276);
+        }
         return true;
     case RtfWord::Color:
         color = value;
-        return true;
-    case RtfWord::Highlight:
-        highlight = value;
-        return true;
-    case RtfWord::Superscript:
-        vertical = QTextCharFormat::AlignSuperScript;
-        return true;
-    case RtfWord::Subscript:
-        vertical = QTextCharFormat::AlignSubScript;
-        return true;
-    case RtfWord::NoSuperSub:
-        vertical = QTextCharFormat::AlignNormal;
         return true;
     default:
         return false;
@@ -104,8 +90,9 @@ bool RtfParaState::apply(RtfWord word, int value)
         patternBackground = value;
         return true;
     default:
-        if (word < RtfWord::BorderTop || word > RtfWord::BorderSpace)
+        if (word < RtfWord::BorderTop || word > RtfWord::BorderSpace) {
             return false;
+        }
         applyBorder(word, value);
         return true;
     }
@@ -129,8 +116,9 @@ void RtfParaState::applyBorder(RtfWord word, int value)
     default:
         break;
     }
-    if (borderSide < 0)
+    if (borderSide < 0) {
         return;
+    }
 
     const int firstSide = borderSide == 4 ? 0 : borderSide;
     const int lastSide = borderSide == 4 ? 3 : borderSide;
@@ -143,23 +131,15 @@ void RtfParaState::applyBorder(RtfWord word, int value)
         case RtfWord::BorderRight:
         case RtfWord::BorderBox:
             // A border named without a style is drawn as a single line until a style word follows.
-            if (border.style == QTextFrameFormat::BorderStyle_None)
+            if (border.style == QTextFrameFormat::BorderStyle_None) {
                 border.style = QTextFrameFormat::BorderStyle_Solid;
-            break;
-        case RtfWord::BorderNone:
-            border.style = QTextFrameFormat::BorderStyle_None;
+            }
             break;
         case RtfWord::BorderSolid:
             border.style = QTextFrameFormat::BorderStyle_Solid;
             break;
         case RtfWord::BorderDouble:
             border.style = QTextFrameFormat::BorderStyle_Double;
-            break;
-        case RtfWord::BorderDotted:
-            border.style = QTextFrameFormat::BorderStyle_Dotted;
-            break;
-        case RtfWord::BorderDashed:
-            border.style = QTextFrameFormat::BorderStyle_Dashed;
             break;
         case RtfWord::BorderWidth:
             border.width = std::clamp(value, 0, 255);
@@ -184,8 +164,9 @@ QColor RtfTables::color(int index) const
 QColor RtfTables::shading(const RtfParaState& para) const
 {
     const QColor background = color(para.patternBackground);
-    if (para.shading == 0)
+    if (para.shading == 0) {
         return background;
+    }
     const QColor pattern = color(para.patternColor).isValid() ? color(para.patternColor) : QColor(Qt::black);
     const QColor base = background.isValid() ? background : QColor(Qt::white);
     const qreal share = para.shading / 10000.0;
@@ -197,18 +178,16 @@ QTextCharFormat RtfTables::charFormat(const RtfCharState& chars) const
 {
     QTextCharFormat format;
     const QString family = fonts.value(chars.font < 0 ? defaultFont : chars.font);
-    if (!family.isEmpty())
+    if (!family.isEmpty()) {
         format.setFontFamilies({family});
+    }
     format.setFontPointSize(chars.halfPoints / 2.0);
     format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(chars.italic);
     format.setFontUnderline(chars.underline);
-    format.setFontStrikeOut(chars.strike);
-    format.setVerticalAlignment(chars.vertical);
-    if (const QColor foreground = color(chars.color); foreground.isValid())
+    if (const QColor foreground = color(chars.color); foreground.isValid()) {
         format.setForeground(foreground);
-    if (const QColor background = color(chars.highlight); chars.highlight > 0 && background.isValid())
-        format.setBackground(background);
+    }
     return format;
 }
 
@@ -221,12 +200,13 @@ QTextBlockFormat RtfTables::blockFormat(const RtfParaState& para) const
     format.setTextIndent(rtfPixels(para.first));
     format.setTopMargin(rtfPixels(para.before));
     format.setBottomMargin(rtfPixels(para.after));
-    if (para.lineSpacing != 0 && para.lineMultiple)
+    if (para.lineSpacing != 0 && para.lineMultiple) {
         format.setLineHeight(std::abs(para.lineSpacing) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
-    else if (para.lineSpacing > 0)
+    } else if (para.lineSpacing > 0) {
         format.setLineHeight(rtfPixels(para.lineSpacing), QTextBlockFormat::MinimumHeight);
-    else if (para.lineSpacing < 0)
+    } else if (para.lineSpacing < 0) {
         format.setLineHeight(rtfPixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
+    }
     return format;
 }
 
@@ -236,12 +216,14 @@ RtfBox RtfTables::box(const RtfParaState& para) const
     const RtfBorder* first = nullptr;
     for (int side = 0; side < 4; ++side) {
         const RtfBorder& border = para.borders[side];
-        if (border.style == QTextFrameFormat::BorderStyle_None)
+        if (border.style == QTextFrameFormat::BorderStyle_None) {
             continue;
+        }
         box.sides |= 1 << side;
         box.padding = std::max(box.padding, rtfPixels(border.space));
-        if (!first)
+        if (!first) {
             first = &border;
+        }
     }
     // One frame has one kind of border: the first side drawn gives it.
     if (first) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Names from the description: none; the rest follow Qt's habits.
+
 #include "help/RtfControlWords.h"
 #include "help/RtfDocumentBuilder.h"
 
@@ -32,13 +34,10 @@ struct RtfCharState
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool strike = false;
     bool hidden = false;
     int halfPoints = 24;
     int font = -1; // -1: the document's default font
     int color = 0;
-    int highlight = 0;
-    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
 
     // Applies a character formatting word; false when word is none.
     bool apply(RtfWord word, int value, bool hasValue);

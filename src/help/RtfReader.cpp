@@ -1,5 +1,6 @@
 #include "help/RtfReader.h"
 
+#include "core/Windows1252.h"
 #include "help/RtfControlWords.h"
 #include "help/RtfDocumentBuilder.h"
 #include "help/RtfFormats.h"
@@ -18,22 +19,14 @@ namespace {
 // memory stays bounded whatever the input.
 constexpr std::size_t MaxDepth = 1000;
 
-char16_t fromWindows1252(uchar byte)
-{
-    static constexpr std::array<char16_t, 32> high{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : byte;
-}
-
 QString withoutLoneSurrogates(QString text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             ++i;
-        else if (text[i].isSurrogate())
+        } else if (text[i].isSurrogate()) {
             text[i] = QChar::ReplacementCharacter;
+        }
     }
     return text;
 }
@@ -127,12 +120,14 @@ void Parser::run()
             continue;
         }
         if (token.type == RtfToken::GroupEnd) {
-            if (m_groups.size() == 1)
+            if (m_groups.size() == 1) {
                 break;
+            }
             endGroup();
             // The document ends with its outermost group.
-            if (m_groups.size() == 1)
+            if (m_groups.size() == 1) {
                 break;
+            }
             continue;
         }
         if (m_fallbackLeft > 0) {
@@ -154,15 +149,17 @@ void Parser::run()
             append(fromWindows1252(uchar(token.symbol)));
             break;
         case RtfToken::Text:
-            for (char byte : token.text)
+            for (char byte : token.text) {
                 append(byte == '\t' ? u'\t' : fromWindows1252(uchar(byte)));
+            }
             break;
         default:
             break;
         }
     }
-    if (!m_runs.empty() || m_rulePercent > 0)
+    if (!m_runs.empty() || m_rulePercent > 0) {
         endParagraph();
+    }
     m_builder.finish();
 }
 
@@ -186,26 +183,31 @@ void Parser::endGroup()
     }
     const GroupState ending = m_groups.back();
     m_groups.pop_back();
-    if (ending.destination == Destination::FontTable)
+    if (ending.destination == Destination::FontTable) {
         commitFont();
+    }
     if (ending.destination == Destination::ShapeProperty && state().destination != Destination::ShapeProperty) {
-        if (m_propertyName.trimmed() == u"shapeType")
+        if (m_propertyName.trimmed() == u"shapeType") {
             m_shapeType = m_propertyValue.trimmed().toInt();
+        }
         m_propertyName.clear();
         m_propertyValue.clear();
     }
-    if (ending.opensShape)
+    if (ending.opensShape) {
         finishShape();
+    }
 }
 
 void Parser::controlWord(const RtfToken& token)
 {
     GroupState& group = state();
-    if (group.destination == Destination::Skip)
+    if (group.destination == Destination::Skip) {
         return;
+    }
     const RtfWordInfo* it = rtfControlWord(token.name);
-    if (!it)
+    if (!it) {
         return;
+    }
     const RtfWord word = it->word;
     const int value = token.hasParameter ? token.parameter : 1;
 
@@ -229,8 +231,9 @@ void Parser::controlWord(const RtfToken& token)
         textWord(*it, value, token.hasParameter);
         break;
     case Destination::FontTable:
-        if (word == RtfWord::Font)
+        if (word == RtfWord::Font) {
             m_fontIndex = value;
+        }
         break;
     case Destination::ColorTable:
         if (word == RtfWord::Red || word == RtfWord::Green || word == RtfWord::Blue) {
@@ -239,20 +242,23 @@ void Parser::controlWord(const RtfToken& token)
         }
         break;
     case Destination::Shape:
-        if (word == RtfWord::ShapeInstructions)
+        if (word == RtfWord::ShapeInstructions) {
             group.destination = Destination::ShapeInstructions;
+        }
         break;
     case Destination::ShapeInstructions:
-        if (word == RtfWord::ShapeProperty)
+        if (word == RtfWord::ShapeProperty) {
             group.destination = Destination::ShapeProperty;
-        else if (word >= RtfWord::ShapeLeft && word <= RtfWord::ShapeBottom)
+        } else if (word >= RtfWord::ShapeLeft && word <= RtfWord::ShapeBottom) {
             m_shapeBounds[int(word) - int(RtfWord::ShapeLeft)] = rtfClampTwips(value);
+        }
         break;
     case Destination::ShapeProperty:
-        if (word == RtfWord::ShapePropertyName)
+        if (word == RtfWord::ShapePropertyName) {
             group.destination = Destination::ShapePropertyName;
-        else if (word == RtfWord::ShapePropertyValue)
+        } else if (word == RtfWord::ShapePropertyValue) {
             group.destination = Destination::ShapePropertyValue;
+        }
         break;
     default:
         break;
@@ -262,8 +268,9 @@ void Parser::controlWord(const RtfToken& token)
 void Parser::textWord(const RtfWordInfo& info, int value, bool hasValue)
 {
     GroupState& group = state();
-    if (group.chars.apply(info.word, value, hasValue) || group.para.apply(info.word, value))
+    if (group.chars.apply(info.word, value, hasValue) || group.para.apply(info.word, value)) {
         return;
+    }
     switch (info.word) {
     case RtfWord::FontTable:
         group.destination = Destination::FontTable;
@@ -310,10 +317,11 @@ void Parser::controlSymbol(char symbol)
 {
     switch (symbol) {
     case '*':
-        if (state().destination == Destination::Shape)
+        if (state().destination == Destination::Shape) {
             m_afterStar = true;
-        else
+        } else {
             state().destination = Destination::Skip;
+        }
         break;
     case '\\':
     case '{':
@@ -340,18 +348,21 @@ void Parser::append(char16_t character)
     case Destination::Text: {
         const RtfCharState& chars = state().chars;
         const bool control = (character < 0x20 && character != u'\t') || (character >= 0x7F && character < 0xA0);
-        if (chars.hidden || control)
+        if (chars.hidden || control) {
             return;
-        if (m_runs.empty() || !(m_runs.back().chars == chars))
+        }
+        if (m_runs.empty() || !(m_runs.back().chars == chars)) {
             m_runs.push_back({QString(), chars});
+        }
         m_runs.back().text.append(QChar(character));
         break;
     }
     case Destination::FontTable:
-        if (character == u';')
+        if (character == u';') {
             commitFont();
-        else
+        } else {
             m_fontName.append(QChar(character));
+        }
         break;
     case Destination::ColorTable:
         if (character == u';') {
@@ -393,8 +404,9 @@ void Parser::endParagraph()
     paragraph.markFormat = m_tables.charFormat(group.chars);
     paragraph.box = m_tables.box(group.para);
     paragraph.ruleWidthPercent = m_rulePercent;
-    for (const PendingRun& run : m_runs)
+    for (const PendingRun& run : m_runs) {
         paragraph.runs.append({withoutLoneSurrogates(run.text), m_tables.charFormat(run.chars)});
+    }
     m_builder.addParagraph(paragraph);
     m_runs.clear();
     m_rulePercent = 0;
@@ -403,8 +415,9 @@ void Parser::endParagraph()
 void Parser::commitFont()
 {
     const QString name = m_fontName.trimmed();
-    if (m_fontIndex >= 0 && !name.isEmpty() && !m_tables.fonts.contains(m_fontIndex))
+    if (m_fontIndex >= 0 && !name.isEmpty() && !m_tables.fonts.contains(m_fontIndex)) {
         m_tables.fonts.insert(m_fontIndex, name);
+    }
     m_fontName.clear();
 }
 
@@ -415,8 +428,9 @@ void Parser::finishShape()
     const int width = std::abs(m_shapeBounds[2] - m_shapeBounds[0]);
     const int height = std::abs(m_shapeBounds[3] - m_shapeBounds[1]);
     const bool line = m_shapeType == 20 || (m_shapeType < 0 && height == 0);
-    if (!line || width == 0 || height * 10 > width)
+    if (!line || width == 0 || height * 10 > width) {
         return;
+    }
     const int textWidth = std::max(1, m_paperWidth - m_marginLeft - m_marginRight);
     m_rulePercent = std::clamp(100.0 * width / textWidth, 1.0, 100.0);
 }
@@ -429,8 +443,9 @@ bool readRtf(QByteArrayView rtf, QTextDocument* document)
     document->setUndoRedoEnabled(false);
     document->clear();
     const bool isRtf = rtf.startsWith("{\\rtf");
-    if (isRtf)
+    if (isRtf) {
         Parser(rtf, document).run();
+    }
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
     return isRtf;

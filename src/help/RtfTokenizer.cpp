@@ -19,12 +19,15 @@ bool isDigit(char c)
 
 int hexValue(char c)
 {
-    if (isDigit(c))
+    if (isDigit(c)) {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -44,8 +47,9 @@ RtfToken RtfTokenizer::next()
         }
         if (c == '\\') {
             RtfToken token;
-            if (readControl(token))
+            if (readControl(token)) {
                 return token;
+            }
             continue;
         }
         if (c == '\r' || c == '\n') {
@@ -62,8 +66,9 @@ RtfToken RtfTokenizer::readText()
     const qsizetype start = m_pos;
     while (m_pos < m_data.size()) {
         const char c = m_data[m_pos];
-        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n')
+        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n') {
             break;
+        }
         ++m_pos;
     }
     RtfToken token(RtfToken::Text);
@@ -74,8 +79,9 @@ RtfToken RtfTokenizer::readText()
 bool RtfTokenizer::readControl(RtfToken& token)
 {
     ++m_pos; // the backslash
-    if (m_pos >= m_data.size())
+    if (m_pos >= m_data.size()) {
         return false;
+    }
 
     const char first = m_data[m_pos];
     if (!isLetter(first)) {
@@ -106,8 +112,9 @@ bool RtfTokenizer::readControl(RtfToken& token)
 
     token.type = RtfToken::ControlWord;
     const qsizetype nameStart = m_pos;
-    while (m_pos < m_data.size() && isLetter(m_data[m_pos]))
+    while (m_pos < m_data.size() && isLetter(m_data[m_pos])) {
         ++m_pos;
+    }
     token.name = m_data.sliced(nameStart, std::min(m_pos - nameStart, MaxWordLength)).toByteArray();
 
     bool negative = false;
@@ -125,8 +132,9 @@ bool RtfTokenizer::readControl(RtfToken& token)
         value = negative ? -value : std::min(value, static_cast<long long>(INT_MAX));
         token.parameter = static_cast<int>(value);
     }
-    if (m_pos < m_data.size() && m_data[m_pos] == ' ')
+    if (m_pos < m_data.size() && m_data[m_pos] == ' ') {
         ++m_pos;
+    }
 
     // \binN is followed by N raw bytes that are no RTF.
     if (token.name == "bin" && token.parameter > 0) {

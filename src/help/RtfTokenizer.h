@@ -1,5 +1,7 @@
 #pragma once
 
+// Names from the description: none; the rest follow Qt's habits.
+
 #include <QByteArray>
 #include <QByteArrayView>
 

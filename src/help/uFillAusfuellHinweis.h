@@ -1,5 +1,7 @@
 #pragma once
 
+// Names from the description: FillAusfuellHinweis, AddAusfuellHinweisLines; the rest follow Qt's habits.
+
 #include <QStringList>
 
 class QTextEdit;

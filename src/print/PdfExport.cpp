@@ -1,6 +1,6 @@
 #include "print/PdfExport.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 #include "print/CopiesDevice.h"
 
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #include "print/PdfFile.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 
 #include <QFileInfo>
 #include <QPageSize>

@@ -1,6 +1,6 @@
 #include "print/PrintJob.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 #include "print/SheetPrinters.h"
 
 using lumora::Clock;

@@ -1,6 +1,6 @@
 #include "print/QtPrintDevice.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 #include "print/PrintStyle.h"
 
 #include <QGlyphRun>

@@ -1,7 +1,9 @@
 #include "print/uDrawHelper.h"
 
 #include "core/Blank.h"
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
+
+#include <QtNumeric>
 
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +24,7 @@ namespace {
 int checkedProduct(int a, int b)
 {
     int product = 0;
-    if (__builtin_mul_overflow(a, b, &product)) {
+    if (qMulOverflow(a, b, &product)) {
         overflow();
     }
     return product;

@@ -1,6 +1,6 @@
+#include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
-#include "form/LumoraError.h"
 #include "tool/ToolCommand.h"
 
 // Opens IN and saves it as OUT in the program's own layout. Nothing is written unless IN was read completely.

@@ -1,9 +1,10 @@
+#include "core/LumoraError.h"
 #include "form/AnfrageNotebook.h"
-#include "form/LumoraError.h"
 #include "print/PdfExport.h"
 #include "print/PrintCommand.h"
 #include "tool/ToolCommand.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -15,15 +16,17 @@ namespace {
 // "all", a sheet number N or a range A-B of the sheets 1 to 7.
 SheetRange parseSheets(const QString& text)
 {
-    if (text == u"all")
+    if (text == u"all") {
         return SheetRange{1, 7};
+    }
     static const QRegularExpression pattern(QStringLiteral("^([1-7])(?:-([1-7]))?$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (match.hasMatch()) {
         const int from = match.captured(1).toInt();
         const int to = match.hasCaptured(2) ? match.captured(2).toInt() : from;
-        if (from <= to)
+        if (from <= to) {
             return SheetRange{from, to};
+        }
     }
     throw UsageError(QStringLiteral("--sheets erwartet all, ein Blatt N oder einen Bereich A-B der Blätter 1 bis 7, "
                                     "nicht \"%1\".")
@@ -37,6 +40,22 @@ bool sameFile(const QString& a, const QString& b)
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
+// The first argument that looks like an option and is none of ours, as the user wrote it, or an empty string. The
+// parser tells that there is one, not which ("--farbe=rot" or "-x"), and takes "--" for the end of the options.
+QString unknownOption(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--sheets") {
+            ++i; // its value, whatever it looks like
+        } else if (argument.startsWith(u'-') && argument != u"-" && argument != u"--pdfa" &&
+                   !argument.startsWith(u"--sheets=")) {
+            return argument;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 // Prints FILE as the window's print command would, sheets without input left out, to the PDF file OUT (A4 at
@@ -44,37 +63,41 @@ bool sameFile(const QString& a, const QString& b)
 // something to print; a PDF that fails midway leaves the file that was there before.
 int runPdf(const QStringList& arguments)
 {
-    QStringList files;
-    SheetRange range;
-    bool pdfA = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == u"--sheets") {
-            if (++i == arguments.size())
-                throw UsageError(QStringLiteral("--sheets erwartet einen Wert."));
-            range = parseSheets(arguments[i]);
-        } else if (argument.startsWith(u"--sheets=")) {
-            range = parseSheets(argument.mid(9));
-        } else if (argument == u"--pdfa") {
-            pdfA = true;
-        } else if (argument.startsWith(u"--")) {
-            throw UsageError(QStringLiteral("unbekannte Option \"%1\".").arg(argument));
-        } else {
-            files.append(argument);
-        }
+    QCommandLineParser parser;
+    const QCommandLineOption sheetsOption(QStringLiteral("sheets"), QString(), QStringLiteral("S"));
+    const QCommandLineOption pdfAOption(QStringLiteral("pdfa"));
+    parser.addOptions({sheetsOption, pdfAOption});
+    // The parser takes the program's name first.
+    const bool parsed = parser.parse(QStringList{QStringLiteral("pdf")} + arguments);
+    if (const QString unknown = unknownOption(arguments); !unknown.isEmpty()) {
+        throw UsageError(QStringLiteral("unbekannte Option \"%1\".").arg(unknown));
     }
-    if (files.size() != 2)
+    if (!parsed) {
+        // All it refuses besides unknown options is "--sheets" at the end, without its value.
+        throw UsageError(QStringLiteral("--sheets erwartet einen Wert."));
+    }
+    SheetRange range;
+    for (const QString& sheets : parser.values(sheetsOption)) {
+        range = parseSheets(sheets);
+    }
+    const bool pdfA = parser.isSet(pdfAOption);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) {
         throw UsageError(QStringLiteral("pdf erwartet eine Anfragedatei und eine PDF-Datei."));
+    }
     // Printing over the inquiry would destroy it.
-    if (sameFile(files[0], files[1]))
+    if (sameFile(files[0], files[1])) {
         throw UsageError(QStringLiteral("Die PDF-Datei \"%1\" ist die Anfragedatei selbst.").arg(files[1]));
+    }
 
     AnfrageNotebook notebook;
-    if (const int status = openInquiry(notebook, files[0]); status != ExitDone)
+    if (const int status = openInquiry(notebook, files[0]); status != ExitDone) {
         return status;
+    }
     PdfOptions options = a4PdfOptions();
-    if (pdfA)
+    if (pdfA) {
         options.version = QPagedPaintDevice::PdfVersion_A1b;
+    }
     try {
         if (exportPdf(notebook, files[1], range, systemClock(), options) == 0) {
             printError(nothingToPrintMessage());

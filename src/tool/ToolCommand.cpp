@@ -1,22 +1,15 @@
 #include "tool/ToolCommand.h"
 
-#include "file/InquiryReader.h"
+#include "core/LumoraError.h"
+#include "file/InquiryOpen.h"
 #include "file/PrintableText.h"
-#include "form/AnfrageNotebook.h"
-#include "form/LumoraError.h"
 
 #include <cstdio>
 
 int openInquiry(AnfrageNotebook& notebook, const QString& fileName)
 {
-    notebook.ResetFields();
     try {
-        const LoadResult result = LoadInquiryFile(notebook, fileName);
-        if (result.outcome == LoadResult::Outcome::ForeignFormat) {
-            printError(result.message);
-            return ExitFindings;
-        }
-        return ExitDone;
+        return OpenInquiryFile(notebook, fileName, printError) ? ExitDone : ExitFindings;
     } catch (const LumoraError& error) {
         printError(error.message());
         return ExitFailed;

@@ -1,9 +1,11 @@
 #pragma once
 
+// Names from the description: none; the rest follow Qt's habits.
+
+#include "core/LumoraError.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 class AnfrageNotebook;
 class QByteArray;
@@ -18,14 +20,10 @@ enum ToolExit : int {
 };
 
 // Wrong arguments for a command; main prints the message and the usage, and exits with ExitUsage.
-class UsageError : public std::runtime_error
+class UsageError : public LumoraError
 {
 public:
-    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using LumoraError::LumoraError;
 };
 
 // One subcommand: "json", its arguments for the usage text, one line on what it does, and the function that runs
@@ -38,8 +36,8 @@ struct ToolCommand
     int (*run)(const QStringList& arguments);
 };
 
-// Opens an inquiry the way the window's Open does: reset all fields, then read the file. The reader's messages go
-// to stderr as they stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
+// Opens an inquiry the way the window's Open does (OpenInquiryFile). The reader's messages go to stderr as they
+// stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
 int openInquiry(AnfrageNotebook& notebook, const QString& fileName);
 
 // stdout and stderr; text as UTF-8, a message with a line break after it.

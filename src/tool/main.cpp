@@ -1,11 +1,12 @@
 // lumora-tool: looks into inquiry files without the window, with the same library as the window.
 
 #include "app/GermanLocale.h"
+#include "core/LumoraError.h"
 #include "fonts/StandInFonts.h"
-#include "form/LumoraError.h"
 #include "tool/ToolCommand.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <algorithm>
 #include <iterator>
@@ -86,8 +87,13 @@ int main(int argc, char* argv[])
     if (arguments.isEmpty()) {
         return usageError(QStringLiteral("kein Befehl angegeben."));
     }
+    // The first argument is the help option or a command's name; the rest is the command's, options included.
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(helpOption);
     const QString name = arguments.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+    const bool parsed = parser.parse({QCoreApplication::applicationFilePath(), name});
+    if ((parsed && parser.isSet(helpOption)) || name == QLatin1String("help")) {
         writeOut(usage().toUtf8() + '\n');
         return ExitDone;
     }

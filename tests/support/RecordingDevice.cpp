@@ -1,6 +1,6 @@
 #include "RecordingDevice.h"
 
-#include "form/LumoraError.h"
+#include "core/LumoraError.h"
 
 using lumora::PageMetrics;
 

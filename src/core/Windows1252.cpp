@@ -1,12 +1,11 @@
-#include "file/Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// What Windows-1252 puts at 0x80 to 0x9F. The five bytes it leaves undefined map to the C1 controls of the same
-// value, as Windows converts them.
+// What Windows-1252 puts at 0x80 to 0x9F; the rest of its bytes are the code points of the same value.
 constexpr std::array<char16_t, 32> upperControlRange{
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -19,6 +18,11 @@ bool isPlain(char16_t c)
 }
 
 } // namespace
+
+char16_t fromWindows1252(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? upperControlRange[byte - 0x80] : char16_t(byte);
+}
 
 bool hasWindows1252Form(char32_t codePoint)
 {
