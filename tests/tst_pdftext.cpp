@@ -98,10 +98,7 @@ void TestPdfText::documentInfo()
 {
     // A PDF/A file has the XMP metadata as well as the document information.
     const QString archive = m_dir.filePath(QStringLiteral("archiv.pdf"));
-    QProcess tool;
-    tool.start(QStringLiteral(LUMORA_TOOL), {"pdf", LUMORA_FIXTURES "/inquiry/full.xml", archive, "--pdfa"});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(runTool({"pdf", LUMORA_FIXTURES "/inquiry/full.xml", archive, "--pdfa"}).status, 0);
     for (const QString& file : {m_pdf, archive}) {
         PdfText pdf;
         QVERIFY(pdf.load(file));
