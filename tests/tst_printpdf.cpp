@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// Poppler renders the pages and copies their text as a viewer would; it has no Windows build, where those two checks
+// skip and say so.
+#ifdef LUMORA_HAVE_POPPLER
 #include <poppler-qt6.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -37,6 +41,7 @@ QByteArray readAll(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+#ifdef LUMORA_HAVE_POPPLER
 // 300 dpi: the printable area begins 100 pixels at 600 dpi, 50 here, in from the paper's corner.
 int pixel(double tenthsOfMillimetre)
 {
@@ -53,6 +58,7 @@ int darkest(const QImage& image, const QRect& rect)
     }
     return result;
 }
+#endif
 
 QStringList titlesOf(const QString& file)
 {
@@ -97,6 +103,9 @@ void TestPrintPdf::initTestCase()
 
 void TestPrintPdf::linesAreDark()
 {
+#ifndef LUMORA_HAVE_POPPLER
+    QSKIP("renders the pages with Poppler, which this build lacks");
+#else
     const QString file = m_dir.filePath(QStringLiteral("lines.pdf"));
     exportPdf(m_form, file, SheetRange{1, 7}, fixedClock);
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
@@ -115,6 +124,7 @@ void TestPrintPdf::linesAreDark()
     const QRect inside(pixel(316), pixel(400), pixel(329) - pixel(316), pixel(2700) - pixel(400));
     const int cross = darkest(hintergrund, inside);
     QVERIFY2(cross < 64, qPrintable(QString::number(cross)));
+#endif
 }
 
 void TestPrintPdf::documentInfo()
@@ -150,6 +160,9 @@ void TestPrintPdf::spacesAreSpaces()
 {
     // What a reader copies out of the PDF: the words of a field with blanks between them, no tabs. Poppler stands for
     // the viewer here; the tests' own reader takes any control character for the blank it looks like.
+#ifndef LUMORA_HAVE_POPPLER
+    QSKIP("copies the text out with Poppler, which this build lacks");
+#else
     const QString file = m_dir.filePath(QStringLiteral("spaces.pdf"));
     exportPdf(m_form, file, SheetRange{1, 1}, fixedClock);
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
@@ -163,6 +176,7 @@ void TestPrintPdf::spacesAreSpaces()
     const QByteArray bytes = readAll(file);
     QVERIFY(bytes.contains("beginbfrange"));
     QVERIFY(!bytes.contains("<0009>"));
+#endif
 }
 
 void TestPrintPdf::copies_data()
