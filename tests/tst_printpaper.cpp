@@ -208,9 +208,8 @@ void TestPrintPaper::titleOfTheDocument()
 {
     AnfrageNotebook form;
     form.ResetFields();
-    setFieldText(form.field(u"edStammVorname"), QStringLiteral("Eva"));
-    setFieldText(form.field(u"edStammNachname"), QStringLiteral("Muster"));
-    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
+    fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammNachname=Muster"),
+                      QStringLiteral("edStammInstitution=Klinikum Nord")});
     RecordingDevice device(A4At254, CharWidth, LineHeight);
     printInquiry(device, form, SheetRange{1, 7}, fixedClock);
     QCOMPARE(device.calls().first().kind, DeviceCall::BeginDoc);

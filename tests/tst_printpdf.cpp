@@ -1,3 +1,4 @@
+#include "FieldFilling.h"
 #include "InquiryTestSupport.h"
 #include "PdfText.h"
 
@@ -131,9 +132,8 @@ void TestPrintPdf::documentInfo()
 {
     AnfrageNotebook form;
     form.ResetFields();
-    setFieldText(form.field(u"edStammVorname"), QStringLiteral("Eva"));
-    setFieldText(form.field(u"edStammNachname"), QStringLiteral("Muster"));
-    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
+    fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammNachname=Muster"),
+                      QStringLiteral("edStammInstitution=Klinikum Nord")});
     const QString file = m_dir.filePath(QStringLiteral("info.pdf"));
     exportPdf(form, file, SheetRange{1, 7}, fixedClock);
     PdfText pdf;
