@@ -1,5 +1,7 @@
+#include "InquiryTestSupport.h"
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -84,7 +86,8 @@ void TestCheckCommand::check_data()
         << QStringList{foreign} << 1 << untouchedMessage << foreignFormat;
     QTest::newRow("not well-formed") << QStringList{broken} << 2 << QString() << notWellFormed;
     QTest::newRow("missing file") << QStringList{absent} << 2 << QString()
-                                  << "Die Datei " + absent + " kann nicht gelesen werden:\nNo such file or directory\n";
+                                  << "Die Datei " + QDir::toNativeSeparators(absent) + " kann nicht gelesen werden:\n" +
+                                         missingFileReason() + "\n";
     QTest::newRow("several files, each under its path")
         << QStringList{partial, complete, foreign} << 1
         << partial + '\n' + partialMessage + '\n' + complete + '\n' + '\n' + foreign + '\n' + untouchedMessage

@@ -187,6 +187,9 @@ void TestDialogs::startMessageBelongsToTheWindow()
 
 void TestDialogs::printerSetupDoesNotSayPrint()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows its own print dialog, which no test can answer");
+#endif
     QPrinter printer;
     QString confirm;
     QString title;

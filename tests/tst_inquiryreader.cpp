@@ -242,10 +242,8 @@ void TestInquiryReader::filesThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    // Qt's description of the failure: on Windows the system's text (Qt gives ENOENT's text for the code that
-    // shares its number, ERROR_FILE_NOT_FOUND).
-    QTest::newRow("missing file") << "fehlt.xml"
-                                  << "No such file or directory";
+    // Qt's description of the failure: errno's text, or on Windows the system's.
+    QTest::newRow("missing file") << "fehlt.xml" << missingFileReason();
 #ifdef Q_OS_WIN
     QTest::newRow("folder") << "ordner.xml" << qt_error_string(ERROR_ACCESS_DENIED);
 #else

@@ -12,7 +12,18 @@
 #include <QTimer>
 
 // Dates and numbers follow the system's locale, and German where the system has none (C, POSIX). The tests run
-// with LC_ALL=C.UTF-8, so they see the German side; the choice itself is tested for every kind of locale.
+// with LC_ALL=C.UTF-8, so they see the German side; the choice itself is tested for every kind of locale. Windows
+// always has a locale of its own: there the tests run on a German one, whose short dates have four-digit years.
+namespace {
+#ifdef Q_OS_WIN
+const QLocale::Language SystemLanguage = QLocale::German;
+const QString Date = QStringLiteral("16.12.2026");
+#else
+const QLocale::Language SystemLanguage = QLocale::C;
+const QString Date = QStringLiteral("16.12.26");
+#endif
+} // namespace
+
 class TestLocale : public QObject
 {
     Q_OBJECT
@@ -30,7 +41,7 @@ private slots:
 
 void TestLocale::initTestCase()
 {
-    QCOMPARE(QLocale::system().language(), QLocale::C);
+    QCOMPARE(QLocale::system().language(), SystemLanguage);
     useGermanWithoutSystemLocale();
 }
 
@@ -70,7 +81,7 @@ void TestLocale::printDateInGermanWithoutSystemLocale()
     context.PageNo = 1;
     context.PageCount = 1;
     context.PrintPageFooter();
-    QVERIFY2(device.texts().contains(QStringLiteral("gedruckt am: 16.12.26")), qPrintable(device.texts().join('|')));
+    QVERIFY2(device.texts().contains(QStringLiteral("gedruckt am: ") + Date), qPrintable(device.texts().join('|')));
 }
 
 void TestLocale::fileListShowsGermanSizesAndDates()
@@ -96,11 +107,14 @@ void TestLocale::fileListShowsGermanSizesAndDates()
 
     QCOMPARE(shown.index(index.row(), 0, index.parent()).data().toString(), QStringLiteral("anfrage.xml"));
     QCOMPARE(shown.index(index.row(), 1, index.parent()).data().toString(), QStringLiteral("1,50 KiB"));
-    QCOMPARE(shown.index(index.row(), 3, index.parent()).data().toString(), QStringLiteral("16.12.26 07:30"));
+    QCOMPARE(shown.index(index.row(), 3, index.parent()).data().toString(), Date + QStringLiteral(" 07:30"));
 }
 
 void TestLocale::fileDialogsUseTheGermanFileList()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows always has a locale, which Qt's file list follows");
+#endif
     QtPrompts prompts;
     for (const bool save : {false, true}) {
         bool german = false;

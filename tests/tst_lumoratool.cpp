@@ -118,14 +118,14 @@ void TestLumoraTool::jsonAfterForeignFileOrError_data()
     const QString missing = QDir::temp().filePath("lumora-fehlt/anfrage.xml");
     QTest::newRow("missing file") << missing << 2
                                   << "Die Datei " + QDir::toNativeSeparators(missing) +
-                                         " kann nicht gelesen werden:\nNo such file or directory\n"
+                                         " kann nicht gelesen werden:\n" + missingFolderReason() + "\n"
                                   << "";
     // A file name that holds control characters must not steer the terminal.
     const QString steering = QDir::temp().filePath(QStringLiteral("lumora-fehlt/\x1b[2J\ranfrage\u009b.xml"));
     QTest::newRow("control characters in the name")
         << steering << 2
-        << "Die Datei " + QDir::temp().filePath("lumora-fehlt/?[2J?anfrage?.xml") +
-               " kann nicht gelesen werden:\nNo such file or directory\n"
+        << "Die Datei " + QDir::toNativeSeparators(QDir::temp().filePath("lumora-fehlt/?[2J?anfrage?.xml")) +
+               " kann nicht gelesen werden:\n" + invalidNameReason() + "\n"
         << "";
 }
 
@@ -171,7 +171,7 @@ void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead_data()
                                         "    <ComboBox name=\"cmbStammAnrede\" valu\n";
     QTest::newRow("missing file") << "fehlt.xml" << 2
                                   << "Die Datei " + QDir::toNativeSeparators(fixturePath("inquiry/reader/fehlt.xml")) +
-                                         " kann nicht gelesen werden:\nNo such file or directory\n";
+                                         " kann nicht gelesen werden:\n" + missingFileReason() + "\n";
 }
 
 void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead()

@@ -6,6 +6,7 @@
 #include "form/FieldAccess.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
@@ -188,7 +189,7 @@ void TestPrintCommand::printerErrorReachesUser()
     prompts.errors.clear();
     trigger(window, "Drucken1");
     QCOMPARE(prompts.errors.size(), 2); // the completeness message, then the printer's error
-    QVERIFY2(prompts.errors.last().contains(file), qPrintable(prompts.errors.last()));
+    QVERIFY2(prompts.errors.last().contains(QDir::toNativeSeparators(file)), qPrintable(prompts.errors.last()));
 }
 
 void TestPrintCommand::preview()
@@ -218,7 +219,7 @@ void TestPrintCommand::previewError()
     prompts.errors.clear();
     trigger(window, "Druckvorschau1");
     QCOMPARE(prompts.errors.size(), 2);
-    QVERIFY(prompts.errors.last().contains(file));
+    QVERIFY(prompts.errors.last().contains(QDir::toNativeSeparators(file)));
 }
 
 void TestPrintCommand::nothingToPrint()

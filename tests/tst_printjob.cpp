@@ -10,6 +10,7 @@
 #include "print/PrintJob.h"
 #include "print/QtPrintDevice.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -371,7 +372,7 @@ void TestPrintJob::pdfCannotBeWritten()
         exportPdf(form, file, SheetRange{1, 7}, fixedClock);
         QFAIL("a PDF that cannot be written must raise");
     } catch (const LumoraError& error) {
-        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(file)), qPrintable(error.message()));
     }
 }
 

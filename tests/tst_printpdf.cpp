@@ -253,6 +253,9 @@ void TestPrintPdf::failedWriteKeepsEarlierFile()
 
 void TestPrintPdf::keepsMode()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows files have access lists, not Unix modes");
+#endif
     const QString file = m_dir.filePath(QStringLiteral("modus.pdf"));
     {
         QFile f(file);
@@ -268,6 +271,9 @@ void TestPrintPdf::keepsMode()
 
 void TestPrintPdf::symlinkKeepsLink()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a Windows shortcut, a file of its own that the file system does not follow");
+#endif
     const QString target = m_dir.filePath(QStringLiteral("ziel.pdf"));
     const QString link = m_dir.filePath(QStringLiteral("verweis.pdf"));
     {

@@ -1,3 +1,4 @@
+#include "InquiryTestSupport.h"
 #include "PdfText.h"
 #include "ToolRun.h"
 
@@ -90,11 +91,11 @@ void TestPrintTool::failures_data()
     QTest::newRow("foreign format") << QStringList{"pdf", LUMORA_FIXTURES "/check/foreign-root.xml", "OUT"} << 1
                                     << "Unbekanntes Dateiformat: Knoten ANFRAGE mit Version 1.0 erwartet\n";
     QTest::newRow("not readable") << QStringList{"pdf", LUMORA_FIXTURES "/fehlt.xml", "OUT"} << 2
-                                  << "Die Datei " LUMORA_FIXTURES "/fehlt.xml kann nicht gelesen werden:\n"
-                                     "No such file or directory\n";
+                                  << "Die Datei " + QDir::toNativeSeparators(LUMORA_FIXTURES "/fehlt.xml") +
+                                         " kann nicht gelesen werden:\n" + missingFileReason() + "\n";
     QTest::newRow("not writable") << QStringList{"pdf", full, "fehlt/OUT"} << 2
-                                  << "Die Datei \"%1/fehlt/OUT\" kann nicht geschrieben werden: "
-                                     "No such file or directory\n";
+                                  << "Die Datei \"%1" + QDir::toNativeSeparators("/fehlt/OUT") +
+                                         "\" kann nicht geschrieben werden: " + missingFolderReason() + "\n";
 }
 
 void TestPrintTool::failures()
@@ -111,7 +112,7 @@ void TestPrintTool::failures()
     }
     const ToolRun run = runTool(arguments);
     QCOMPARE(run.status, status);
-    QCOMPARE(run.err, QString(err).replace(QLatin1String("%1"), dir.path()));
+    QCOMPARE(run.err, QString(err).replace(QLatin1String("%1"), QDir::toNativeSeparators(dir.path())));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("OUT"))));
 }
 
@@ -121,7 +122,13 @@ void TestPrintTool::outputIsTheInput_data()
 
     QTest::newRow("same name") << "anfrage.xml";
     QTest::newRow("other spelling") << "unter/../anfrage.xml";
+#ifdef Q_OS_WIN
+    // Windows names are the same in every case; QFile::link makes a shortcut there, a file of its own that the file
+    // system does not follow.
+    QTest::newRow("other case") << "ANFRAGE.XML";
+#else
     QTest::newRow("through a symlink") << "verweis.xml";
+#endif
 }
 
 void TestPrintTool::outputIsTheInput()

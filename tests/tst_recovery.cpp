@@ -1,4 +1,5 @@
 #include "ScriptedPrompts.h"
+#include "TestHome.h"
 
 #include "app/RecoveryAutosave.h"
 #include "app/RecoverySchedule.h"
@@ -18,7 +19,7 @@
 #include <memory>
 
 // The recovery copy: when it is written, who may take it, and what the window does with it. The time is driven
-// by the test through the autosave's clock; the recovery folder lies in a temporary XDG_DATA_HOME.
+// by the test through the autosave's clock; every test has a recovery folder of its own.
 class TestRecovery : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ private:
     // Leaves a copy as a program that was killed would: Ort "Kassel", bound to boundName.
     void leaveOrphan(const QString& boundName);
 
+    std::unique_ptr<TestHome> m_home;
+    // The user's inquiry files.
     std::unique_ptr<QTemporaryDir> m_data;
     qint64 m_now = 0;
 };
@@ -52,9 +55,10 @@ QStringList TestRecovery::copies() const
 
 void TestRecovery::init()
 {
+    m_home.reset();
+    m_home = std::make_unique<TestHome>();
     m_data = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_data->isValid());
-    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+    QVERIFY(m_home->isValid() && m_data->isValid());
     m_now = 0;
 }
 

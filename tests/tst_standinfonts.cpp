@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QRawFont>
 #include <QTest>
 
 // The fonts the window (Tahoma) and the printout (Arial) ask for, on a system with them (Windows) and one
@@ -53,11 +53,18 @@ void TestStandInFonts::familyOrStandIn()
 void TestStandInFonts::arialMetrics()
 {
     // The printout is laid out for Arial's widths, which its stand-in shares: Arial's advances of these glyphs
-    // add up to 20150 units of 2048 to the pixel size, without kerning, as the printout measures.
+    // add up to 20150 units of 2048 to the em, without kerning, as the printout measures. The font's own units are
+    // compared: how a screen rounds them differs between font engines.
     QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(100);
-    arial.setKerning(false);
-    QCOMPARE(QFontMetrics(arial).horizontalAdvance(QStringLiteral("Anfrage an das Talvor")), 984);
+    arial.setPixelSize(2048);
+    const QRawFont raw = QRawFont::fromFont(arial);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(
+        raw.glyphIndexesForString(QStringLiteral("Anfrage an das Talvor")), QRawFont::UseDesignMetrics);
+    qreal sum = 0;
+    for (const QPointF& advance : advances) {
+        sum += advance.x();
+    }
+    QCOMPARE(qRound(sum), 20150);
 }
 
 QTEST_MAIN(TestStandInFonts)

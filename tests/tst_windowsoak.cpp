@@ -1,5 +1,6 @@
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
+#include "TestHome.h"
 
 #include "app/RecoveryStore.h"
 #include "app/uFrmLumora.h"
@@ -374,8 +375,7 @@ int environmentNumber(const char* name, int fallback)
 
 void TestWindowSoak::soak()
 {
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const TestHome home;
     const int seconds = environmentNumber("LUMORA_SOAK_SECONDS", 0);
     const int stepsPerRun = environmentNumber("LUMORA_SOAK_STEPS", 300);
     const QDeadlineTimer deadline(qint64(seconds) * 1000);

@@ -1,6 +1,7 @@
 #include "FieldFilling.h"
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
+#include "TestHome.h"
 
 #include "app/WritingAids.h"
 #include "app/uFrmLumora.h"
@@ -291,7 +292,7 @@ void TestWritingAids::dictionaryLookup()
     QCOMPARE(dictionaryBasePath(), QStringLiteral("/anderswo/de_CH"));
     QSettings().remove(QStringLiteral("Rechtschreibung/Woerterbuch"));
     QCOMPARE(dictionaryBasePath(), QStringLiteral("/usr/share/hunspell/de_DE"));
-    QVERIFY(personalWordListPath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+    QVERIFY(personalWordListPath().startsWith(TestHome::appDataFolder()));
     qputenv("LUMORA_DICTIONARY", saved);
 }
 
@@ -317,14 +318,12 @@ void TestWritingAids::dictionaryNowhere()
 
 int main(int argc, char** argv)
 {
-    // Settings and the personal word list of these tests live in a folder of their own.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
     qputenv("LUMORA_DICTIONARY", "/usr/share/hunspell/de_DE");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lumora"));
     QApplication::setApplicationName(QStringLiteral("tst_writingaids"));
+    // Settings and the personal word list of these tests live in a home of their own.
+    const TestHome home;
     TestWritingAids test;
     return QTest::qExec(&test, argc, argv);
 }

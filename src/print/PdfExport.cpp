@@ -57,7 +57,7 @@ void PdfFileDevice::beginDoc(const QString& title)
     m_file.openForWriting();
     m_writer.setTitle(title);
     if (!m_painter.begin(&m_writer)) {
-        throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+        throw fileNotWritable(m_file.fileName());
     }
     m_canvas.attach(&m_painter);
 }
@@ -65,7 +65,7 @@ void PdfFileDevice::beginDoc(const QString& title)
 void PdfFileDevice::newPage()
 {
     if (!m_writer.newPage()) {
-        throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+        throw fileNotWritable(m_file.fileName());
     }
 }
 
@@ -73,7 +73,7 @@ void PdfFileDevice::endDoc()
 {
     m_canvas.attach(nullptr);
     if (m_painter.isActive() && !m_painter.end()) {
-        throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_file.fileName()));
+        throw fileNotWritable(m_file.fileName());
     }
     m_ended = true;
 }

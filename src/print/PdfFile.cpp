@@ -2,6 +2,7 @@
 
 #include "core/LumoraError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 
@@ -25,6 +26,15 @@ PdfOptions a4PdfOptions()
     return options;
 }
 
+LumoraError fileNotWritable(const QString& fileName, const QString& reason)
+{
+    const QString name = QDir::toNativeSeparators(fileName);
+    if (reason.isEmpty()) {
+        return LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(name));
+    }
+    return LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(name, reason));
+}
+
 PdfFile::PdfFile(const QString& fileName) : m_fileName(fileName), m_file(fileName) {}
 
 PdfFile::~PdfFile()
@@ -41,7 +51,7 @@ void PdfFile::fail(const QString& reason)
         m_file.cancelWriting();
     }
     QIODevice::close();
-    throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(m_fileName, reason));
+    throw fileNotWritable(m_fileName, reason);
 }
 
 void PdfFile::openForWriting()

@@ -1,10 +1,16 @@
 // Names: all this program's own.
 #pragma once
 
+#include "core/LumoraError.h"
+
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QSaveFile>
+
+// "Die Datei ... kann nicht geschrieben werden", with the name spelt as the system spells paths and the reason
+// where one is known.
+LumoraError fileNotWritable(const QString& fileName, const QString& reason = QString());
 
 // A PDF file written as a whole or not at all: the bytes go to a temporary file beside the target, every write is
 // checked, and only a complete file replaces the target (which keeps its permissions). Until commit the target is

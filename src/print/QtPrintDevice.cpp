@@ -1,6 +1,7 @@
 #include "print/QtPrintDevice.h"
 
 #include "core/LumoraError.h"
+#include "print/PdfFile.h"
 #include "print/PrintStyle.h"
 
 #include <QGlyphRun>
@@ -320,7 +321,7 @@ void QtPrintDevice::beginDoc(const QString& title)
     m_printer.setCreator(QStringLiteral("Lumora"));
     if (!m_painter.begin(&m_printer)) {
         if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-            throw LumoraError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(printerName()));
+            throw fileNotWritable(printerName());
         }
         throw LumoraError(QStringLiteral("Der Drucker \"%1\" kann nicht drucken.").arg(printerName()));
     }

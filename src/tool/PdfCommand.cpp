@@ -36,8 +36,14 @@ SheetRange parseSheets(const QString& text)
 // Whether both names lead to the same file, however they are spelt (relative, with "..", through a symlink).
 bool sameFile(const QString& a, const QString& b)
 {
+    // Windows spells one file's name in every case.
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
+#endif
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA.compare(QFileInfo(b).canonicalFilePath(), nameCase) == 0;
 }
 
 // The first argument that looks like an option and is none of ours, as the user wrote it, or an empty string. The

@@ -114,11 +114,30 @@ QStringList fieldStates(const AnfrageNotebook& notebook)
     return lines;
 }
 
+QString missingFileReason()
+{
+#ifdef Q_OS_WIN
+    return qt_error_string(ERROR_FILE_NOT_FOUND);
+#else
+    return QStringLiteral("No such file or directory");
+#endif
+}
+
 QString missingFolderReason()
 {
 #ifdef Q_OS_WIN
     return qt_error_string(ERROR_PATH_NOT_FOUND);
 #else
     return QStringLiteral("No such file or directory");
+#endif
+}
+
+QString invalidNameReason()
+{
+#ifdef Q_OS_WIN
+    return qt_error_string(ERROR_INVALID_NAME);
+#else
+    // Unix allows every character but the slash and NUL in a name.
+    return missingFileReason();
 #endif
 }

@@ -20,9 +20,11 @@ QStringList changedFields(const AnfrageNotebook& notebook);
 // Every field with its value, enabled state and memo background, for comparing two notebooks.
 QStringList fieldStates(const AnfrageNotebook& notebook);
 
-// Qt's description of the failure to create a file in a folder that does not exist: errno's text, or on Windows
-// the system's text for its own error code.
+// Qt's description of the failure to open a file that does not exist, in a folder that exists or not, or whose
+// name the system does not allow: errno's text, or on Windows the system's text for its own error code.
+QString missingFileReason();
 QString missingFolderReason();
+QString invalidNameReason();
 
 #ifdef LUMORA_FIXTURES
 #include <QFile>
