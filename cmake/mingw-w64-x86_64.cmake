@@ -11,6 +11,9 @@ set(CMAKE_RC_COMPILER ${LUMORA_MINGW_TRIPLE}-windres)
 # Headers, libraries and CMake packages come from the MinGW sysroot (and the prefixes added to the root path,
 # such as the Windows Qt); programs run during the build are the machine's own.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${LUMORA_MINGW_TRIPLE})
+# Windows libraries built outside the sysroot (scripts/windows builds Hunspell into a prefix of its own) are given in
+# CMAKE_PREFIX_PATH; their libraries are found there, not looked for under the sysroot.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

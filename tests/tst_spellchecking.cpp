@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -67,6 +68,7 @@ private slots:
     void personalListWriteError();
     void ignoreLastsForTheSession();
     void latin1Dictionary();
+    void dictionaryInFolderWithUmlauts();
     void noDictionary();
 
     void underlinesOnlyMisspeltWords();
@@ -222,6 +224,21 @@ void TestSpellChecking::latin1Dictionary()
     QVERIFY(!checker.isCorrect(QStringLiteral("Grösse")));
     QVERIFY(!checker.isCorrect(QStringLiteral("Ma\u0142"))); // no Latin-1 form
     QVERIFY(checker.suggestions(QStringLiteral("Grösse")).contains(QStringLiteral("Größe")));
+}
+
+// Hunspell takes 8-bit paths; on Windows the folder's name must not be bound to the ANSI code page.
+void TestSpellChecking::dictionaryInFolderWithUmlauts()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("Wörterbücher für Łódź"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* extension : {".aff", ".dic"}) {
+        QVERIFY(QFile::copy(QStringLiteral(LUMORA_FIXTURES "/spell/latin1") + extension,
+                            folder + QStringLiteral("/latin1") + extension));
+    }
+    SpellChecker checker(folder + QStringLiteral("/latin1"), m_dir->filePath(QStringLiteral("w.txt")));
+    QVERIFY(checker.isAvailable());
+    QVERIFY(checker.isCorrect(QStringLiteral("Größe")));
+    QVERIFY(!checker.isCorrect(QStringLiteral("Grösse")));
 }
 
 void TestSpellChecking::noDictionary()

@@ -66,6 +66,8 @@ private slots:
     void switchingOffIsRemembered();
     void openingAndHighlightingLeaveTheInquiryUnchanged();
     void dictionaryLookup();
+    void windowsLongPath_data();
+    void windowsLongPath();
     void dictionaryNowhere();
 };
 
@@ -291,9 +293,38 @@ void TestWritingAids::dictionaryLookup()
     qunsetenv("LUMORA_DICTIONARY");
     QCOMPARE(dictionaryBasePath(), QStringLiteral("/anderswo/de_CH"));
     QSettings().remove(QStringLiteral("Rechtschreibung/Woerterbuch"));
+#ifdef Q_OS_WIN
+    // The package's dictionary beside the program; the test programs have none, so that is where none is found.
+    QCOMPARE(dictionaryBasePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/de_DE"));
+#else
     QCOMPARE(dictionaryBasePath(), QStringLiteral("/usr/share/hunspell/de_DE"));
+#endif
     QVERIFY(personalWordListPath().startsWith(TestHome::appDataFolder()));
     qputenv("LUMORA_DICTIONARY", saved);
+}
+
+void TestWritingAids::windowsLongPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("longForm");
+
+    QTest::newRow("drive, Qt's separators") << "C:/Programme/Lumora/dictionaries/de_DE.aff"
+                                            << "\\\\?\\C:\\Programme\\Lumora\\dictionaries\\de_DE.aff";
+    QTest::newRow("drive, Windows' separators") << "D:\\Daten\\Wörter\\de_DE.dic"
+                                                << "\\\\?\\D:\\Daten\\Wörter\\de_DE.dic";
+    QTest::newRow("dots and doubled separators") << "C:/Lumora/./bin/..//dictionaries/de_DE.aff"
+                                                 << "\\\\?\\C:\\Lumora\\dictionaries\\de_DE.aff";
+    QTest::newRow("network share") << "//server/freigabe/Lumora/de_DE.aff"
+                                   << "\\\\?\\UNC\\server\\freigabe\\Lumora\\de_DE.aff";
+    QTest::newRow("already long") << "\\\\?\\C:\\x\\de_DE.aff"
+                                  << "\\\\?\\C:\\x\\de_DE.aff";
+}
+
+void TestWritingAids::windowsLongPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, longForm);
+    QCOMPARE(::windowsLongPath(path), longForm);
 }
 
 // The program runs as without spell checking, and says nothing about it.

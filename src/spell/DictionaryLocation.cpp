@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -34,17 +36,49 @@ QString dictionaryBasePath()
     if (!fromSetting.isEmpty()) {
         return withoutExtension(fromSetting);
     }
+#ifdef Q_OS_WIN
+    // The Windows package brings the dictionary along, beside the program.
+    const QString candidates[] = {
+        QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/de_DE"),
+    };
+#else
     const QString candidates[] = {
         QStringLiteral("/usr/share/hunspell/de_DE"),
         QStringLiteral("/usr/share/myspell/de_DE"),
         QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/de_DE"),
     };
+#endif
     for (const QString& candidate : candidates) {
         if (holdsDictionary(candidate)) {
             return candidate;
         }
     }
     return candidates[0];
+}
+
+QString windowsLongPath(const QString& absolutePath)
+{
+    const QString longPrefix = QStringLiteral("\\\\?\\");
+    if (absolutePath.startsWith(longPrefix)) {
+        return absolutePath;
+    }
+    QString path = QString(absolutePath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString prefix = longPrefix;
+    if (path.startsWith(QLatin1String("//"))) {
+        prefix += QStringLiteral("UNC\\");
+        path = path.mid(2);
+    }
+    // Windows takes the long form as it stands: no "..", "." or doubled separator may be left in it.
+    return prefix + QDir::cleanPath(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QByteArray hunspellFileName(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return windowsLongPath(QFileInfo(path).absoluteFilePath()).toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
 }
 
 QString personalWordListPath()

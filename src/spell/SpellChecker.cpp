@@ -1,5 +1,7 @@
 #include "spell/SpellChecker.h"
 
+#include "spell/DictionaryLocation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +75,7 @@ std::unique_ptr<Hunspell> openDictionary(const QString& base)
     if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
         return nullptr;
     }
-    return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    return std::make_unique<Hunspell>(hunspellFileName(aff).constData(), hunspellFileName(dic).constData());
 }
 
 } // namespace
