@@ -76,6 +76,7 @@ private slots:
     void memoWithoutDictionary();
     void editsRecheckLikeAFreshHighlighter();
     void wordBeingTypedWaits();
+    void textReplacedWhileAWordWaits();
     void switchingOffRemovesUnderlines();
 
     void contextMenuSuggestions();
@@ -344,6 +345,31 @@ void TestSpellChecking::wordBeingTypedWaits()
     QTest::keyClicks(memo, QStringLiteral(" Gartne"));
     other->setFocus(); // leaving the memo
     QTRY_COMPARE(underlined(*memo), (QStringList{"Huas", "kelin", "Gartne"}));
+}
+
+// New and Open empty a memo while the word being typed may still wait. The document sets its cursors aside while it
+// clears itself and takes them back afterwards: the highlighter must not let go of its own cursor in between, or
+// the document goes on writing to it once it is freed (valgrind shows that, see tst_spellchecking_memcheck).
+void TestSpellChecking::textReplacedWhileAWordWaits()
+{
+    auto checker = germanChecker();
+    QWidget window;
+    auto* memo = new MemoEdit(&window);
+    new SpellHighlighter(memo, *checker); // the document's child, as in the window
+    window.show();
+    QApplication::setActiveWindow(&window);
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(memo, QStringLiteral("Das Huas"));
+        memo->setText(QString()); // as New does: the document clears itself
+        QTest::keyClicks(memo, QStringLiteral("Ein Gartne ist kelin"));
+    }
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Ein Gartne ist kelin"));
+    QTest::keyClick(memo, Qt::Key_Home);
+    QCOMPARE(underlined(*memo), (QStringList{"Gartne", "kelin"}));
+    delete memo;
 }
 
 void TestSpellChecking::switchingOffRemovesUnderlines()

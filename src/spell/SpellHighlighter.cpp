@@ -25,7 +25,7 @@ struct BlockSpelling : QTextBlockUserData
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QPlainTextEdit* memo, SpellChecker& checker)
-    : QSyntaxHighlighter(memo->document()), m_memo(memo), m_checker(checker)
+    : QSyntaxHighlighter(memo->document()), m_memo(memo), m_checker(checker), m_deferredBlock(memo->document())
 {
     // Before anything is highlighted; the memo connects itself to the new layout when given its document again.
     QTextDocument* document = memo->document();
@@ -52,7 +52,7 @@ void SpellHighlighter::setActive(bool active)
         return;
     }
     m_active = active;
-    m_deferredBlock = QTextCursor();
+    m_wordWaits = false;
     // Taking the formats off and putting them on marks the document's contents as changed, which the memo would
     // report as an edit.
     const QSignalBlocker blocker(m_memo);
@@ -157,9 +157,10 @@ void SpellHighlighter::highlightBlock(const QString& text)
     faults += after;
 
     if (data->waitingStart >= 0) {
-        m_deferredBlock = QTextCursor(currentBlock());
-    } else if (!m_deferredBlock.isNull() && m_deferredBlock.block() == currentBlock()) {
-        m_deferredBlock = QTextCursor();
+        m_deferredBlock.setPosition(currentBlock().position());
+        m_wordWaits = true;
+    } else if (m_wordWaits && m_deferredBlock.block() == currentBlock()) {
+        m_wordWaits = false;
     }
     const QTextCharFormat format = misspeltFormat();
     for (const WordSpan& fault : std::as_const(faults)) {
@@ -173,7 +174,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
 
 void SpellHighlighter::cursorMoved()
 {
-    if (m_deferredBlock.isNull()) {
+    if (!m_wordWaits) {
         return;
     }
     const QTextBlock block = m_deferredBlock.block();
@@ -190,11 +191,11 @@ void SpellHighlighter::cursorMoved()
 
 void SpellHighlighter::checkDeferredWord()
 {
-    if (m_deferredBlock.isNull()) {
+    if (!m_wordWaits) {
         return;
     }
     const QTextBlock block = m_deferredBlock.block();
-    m_deferredBlock = QTextCursor();
+    m_wordWaits = false;
     const QSignalBlocker blocker(m_memo);
     m_deferring = false;
     rehighlightBlock(block);

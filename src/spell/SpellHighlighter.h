@@ -41,5 +41,9 @@ private:
     SpellChecker& m_checker;
     bool m_active = true;
     bool m_deferring = true;
-    QTextCursor m_deferredBlock; // in the block whose word at the cursor waits; null when none waits
+    // In the block whose word at the cursor waits, while one waits. One cursor for the highlighter's life, moved and
+    // never replaced: a document that clears itself sets its cursors aside and highlights its new first block
+    // meanwhile, so a cursor freed then would be taken back, freed, into the document's list.
+    QTextCursor m_deferredBlock;
+    bool m_wordWaits = false;
 };
