@@ -10,23 +10,7 @@
 #include <string>
 #include <vector>
 
-#ifdef LUMORA_HUNSPELL
 #include <hunspell.hxx>
-#else
-// A build without Hunspell has no dictionary to load: the checker is never available.
-class Hunspell
-{
-public:
-    Hunspell(const char*, const char*) {}
-    const std::string& get_dict_encoding() const { return m_encoding; }
-    bool spell(const std::string&) { return true; }
-    std::vector<std::string> suggest(const std::string&) { return {}; }
-    int add(const std::string&) { return 0; }
-
-private:
-    std::string m_encoding;
-};
-#endif
 
 namespace {
 
@@ -69,9 +53,6 @@ std::unique_ptr<Hunspell> openDictionary(const QString& base)
 {
     const QString aff = base + QLatin1String(".aff");
     const QString dic = base + QLatin1String(".dic");
-#ifndef LUMORA_HUNSPELL
-    return nullptr;
-#endif
     if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
         return nullptr;
     }
