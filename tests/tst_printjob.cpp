@@ -108,6 +108,7 @@ private slots:
     void range();
     void arialIsLiberationSans();
     void textWidthsOfTheFontEngine();
+    void widthsAreTheFontsOwn();
     void pdfOfFilledInquiry();
     void pdfCannotBeWritten();
 
@@ -292,6 +293,7 @@ void TestPrintJob::textWidthsOfTheFontEngine()
         font.setPointSize(entry.size);
         font.setBold(entry.bold);
         font.setKerning(false);
+        font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetrics metrics(font, &printer);
         for (const QChar c : characters)
             QCOMPARE(canvas.textWidth(QString(c)), metrics.horizontalAdvance(QString(c)));
@@ -300,6 +302,22 @@ void TestPrintJob::textWidthsOfTheFontEngine()
         QCOMPARE(canvas.textWidth(QString()), 0);
         QCOMPARE(canvas.textHeight(QStringLiteral("(")), metrics.height());
     }
+}
+
+void TestPrintJob::widthsAreTheFontsOwn()
+{
+    // Lines break where the font's own widths say, not where a system's font engine rounds them to its pixels:
+    // the printout breaks its lines in the same places on Windows as on Linux. The widths are those of
+    // Arial's design (which its stand-in shares), measured on Linux, whose font engine does not round them.
+    const QString text = QStringLiteral("< hier fehlt noch Ihre Pflichteingabe > Straße Köln, Größe: 12 € – „Wald“");
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdfPrinter(printer, QStringLiteral("unused.pdf"));
+    QtPrintDevice device(printer);
+    Canvas& canvas = device.canvas();
+    canvas.setFont(FontDef{QStringLiteral("Arial"), 10, false});
+    QCOMPARE(canvas.textWidth(text), 2661);
+    canvas.setFont(FontDef{QStringLiteral("Arial"), 8, true});
+    QCOMPARE(canvas.textWidth(text), 2297);
 }
 
 void TestPrintJob::pdfOfFilledInquiry()

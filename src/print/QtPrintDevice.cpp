@@ -25,6 +25,9 @@ QFont toQFont(const FontDef& entry)
     font.setPointSize(entry.size);
     font.setBold(entry.bold);
     font.setKerning(false);
+    // The font's own widths, not those a font engine rounds to its device's pixels, which differ between systems
+    // (Windows rounds, Linux does not) and so would break lines in other places.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
