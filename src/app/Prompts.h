@@ -1,5 +1,4 @@
-// Names: the dialogs' names in the comments (oDlgAnfrage, sDlgAnfrage, psupdlg, prtdlg) are the description's;
-// the functions follow Qt.
+// Form vocabulary: the dialogs named in the comments (oDlgAnfrage, sDlgAnfrage, psupdlg, prtdlg).
 #pragma once
 
 #include <QString>

@@ -1,4 +1,3 @@
-// Names: all this program's own; see Prompts.h.
 #pragma once
 
 #include "app/Prompts.h"

@@ -1,4 +1,3 @@
-// Names: all this program's own.
 #pragma once
 
 #include "app/RecoverySchedule.h"

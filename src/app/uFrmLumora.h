@@ -1,6 +1,6 @@
-// Names: TfrmLumora, its handlers and steps (Neu1Click ... Druckvorschau1Click, FormCreate, BuildRequiredFieldLists,
-// OpenCommandLineFile, CheckRequiredFields, anfrageChanged), bGeaendert, sDateiname and pcAnfrage are the
-// description's; members with m_ and the rest follow Qt.
+// Form vocabulary: TfrmLumora, its handlers and steps (Neu1Click ... Druckvorschau1Click, FormCreate,
+// BuildRequiredFieldLists, OpenCommandLineFile, CheckRequiredFields, anfrageChanged), bGeaendert, sDateiname,
+// pcAnfrage.
 #pragma once
 
 #include "form/RequiredFieldLists.h"

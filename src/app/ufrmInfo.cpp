@@ -11,8 +11,9 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
 
     auto* label1 = new QLabel(QStringLiteral("Anfragen an das Talvor Version 1.03"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    // The title line keeps the font of the original Windows dialog; where MS Sans Serif is missing, the font
-    // database's substitute for it is taken, and the dialog grows to whatever that font needs (below).
+    // The title line is set in MS Sans Serif, the classic Windows dialog font the institute's staff see in every
+    // dialog of their desktop; where it is missing, the font database's substitute for it is taken, and the dialog
+    // grows to whatever that font needs (below).
     QFont font(QStringLiteral("MS Sans Serif"), 10);
     font.setBold(true);
     label1->setFont(font);

@@ -1,4 +1,4 @@
-// Names: TfrmInfo and its controls (Label1, Label2, btnOK) are the description's.
+// Form vocabulary: TfrmInfo, Label1, Label2, btnOK.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,4 @@
-// Names from the description: CheckRequiredFields, CheckRequiredList, CheckHintergrund, CheckDokumente,
-// FormatMissingList; MissingItem, FindMissing, FormatMissingMessage and missingLines are this program's own.
+// Form vocabulary: CheckRequiredFields, CheckRequiredList, CheckHintergrund, CheckDokumente, FormatMissingList.
 #pragma once
 
 #include <QList>

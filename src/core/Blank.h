@@ -1,4 +1,4 @@
-// Names from the description: none; "blank" is this program's word for a code up to the space.
+// "Blank" is this program's word for a code up to the space.
 #pragma once
 
 #include <QChar>

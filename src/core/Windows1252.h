@@ -1,7 +1,5 @@
 #pragma once
 
-// Names from the description: none; the rest follow Qt's habits.
-
 #include <QString>
 
 // Windows-1252, the character set of the institute's systems and of the fill-in instructions.

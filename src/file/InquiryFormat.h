@@ -1,7 +1,6 @@
 #pragma once
 
-// Names from the description: the file's element and attribute names in the strings (ANFRAGE, panel, name, value,
-// Text); the rest follow Qt's habits.
+// Form vocabulary: the file's element and attribute names (ANFRAGE, panel, name, value, Text).
 
 // Names and fixed texts of the inquiry file, shared by the writer and the reader.
 namespace InquiryFormat {

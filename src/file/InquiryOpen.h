@@ -1,7 +1,5 @@
 #pragma once
 
-// Names from the description: none; the rest follow Qt's habits.
-
 #include <QString>
 
 #include <functional>

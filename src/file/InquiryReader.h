@@ -1,7 +1,6 @@
 #pragma once
 
-// Names from the description: LoadInquiryFile, ReadPanel and ReadControlElement (in the reader); LoadInquiry mirrors
-// LoadInquiryFile; the rest follow Qt's habits.
+// Form vocabulary: LoadInquiryFile, ReadPanel, ReadControlElement; LoadInquiry mirrors LoadInquiryFile.
 
 #include <QString>
 

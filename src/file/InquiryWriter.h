@@ -1,7 +1,6 @@
 #pragma once
 
-// Names from the description: SaveInquiryFile, WriteSheet (in the writer); SaveInquiry mirrors SaveInquiryFile; the
-// rest follow Qt's habits.
+// Form vocabulary: SaveInquiryFile, WriteSheet; SaveInquiry mirrors SaveInquiryFile.
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,3 @@
-// Names from the description: none of its own; it writes the sheet and field names of the field table.
 #pragma once
 
 #include <QByteArray>

@@ -1,7 +1,5 @@
 #pragma once
 
-// Names from the description: none; the rest follow Qt's habits.
-
 #include <QString>
 
 // text with its control characters (C0, DEL and C1) but tab and line feed shown as "?", so that a message that

@@ -1,7 +1,5 @@
 #pragma once
 
-// Names from the description: none; the rest follow Qt's habits.
-
 // The characters XML 1.0 gives a meaning of their own, for the scanner, the reader and the writer alike.
 
 // White space between markup: blank, tab, CR and LF, and nothing else (not a no-break space).

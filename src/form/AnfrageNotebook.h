@@ -1,5 +1,5 @@
-// Names from the description: pcAnfrage, RichEdit1, FindControlByName, ResetFields, ClearControlTree, anfrageChanged
-// and the field rules cbHintergrund...Click; the rest follow QTabWidget (count, currentIndex, sheet) and Qt.
+// Form vocabulary: pcAnfrage, RichEdit1, FindControlByName, ResetFields, ClearControlTree, anfrageChanged and the
+// field rules cbHintergrund...Click.
 #pragma once
 
 #include "form/FieldTable.h"

@@ -1,4 +1,4 @@
-// Names from the description: the kinds Edit, Memo, CheckBox, ComboBox and RadioButton; the rest follow Qt.
+// Form vocabulary: the kinds Edit, Memo, CheckBox, ComboBox, RadioButton.
 #pragma once
 
 #include "form/FieldTable.h"

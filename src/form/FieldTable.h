@@ -1,5 +1,5 @@
-// Names from the description: the sheet names (tsStamm ...), the field names (edStammVorname ...) and the kinds Edit,
-// Memo, CheckBox, ComboBox and RadioButton; the rest is this program's own.
+// Form vocabulary: the sheet names (tsStamm ...), the field names (edStammVorname ...), the kinds Edit, Memo,
+// CheckBox, ComboBox, RadioButton.
 #pragma once
 
 #include <QList>

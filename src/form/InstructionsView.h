@@ -1,4 +1,4 @@
-// Names from the description: RichEdit1, the object name of the view; the rest follow Qt.
+// Form vocabulary: RichEdit1, the object name of the view.
 #pragma once
 
 #include <QTextEdit>

@@ -1,4 +1,4 @@
-// Names from the description: Memo; the rest follow QPlainTextEdit.
+// Form vocabulary: Memo.
 #pragma once
 
 #include <QColor>

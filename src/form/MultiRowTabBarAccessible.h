@@ -1,4 +1,3 @@
-// Names from the description: none; the names follow QAccessibleInterface.
 #pragma once
 
 class QAccessibleInterface;

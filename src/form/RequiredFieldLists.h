@@ -1,4 +1,4 @@
-// Names from the description: BuildRequiredFieldLists, slPflichtStamm, slPflichtFreitext, slPflichtRelevanz.
+// Form vocabulary: BuildRequiredFieldLists, slPflichtStamm, slPflichtFreitext, slPflichtRelevanz.
 #pragma once
 
 #include <QStringList>

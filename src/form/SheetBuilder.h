@@ -1,5 +1,4 @@
-// Names from the description: the names of the sheets, fields and labels it creates (tsStamm, edStammVorname,
-// lblStammVorname, ...); the rest follow Qt.
+// Form vocabulary: the sheets, fields and labels it creates (tsStamm, edStammVorname, lblStammVorname, ...).
 #pragma once
 
 #include "form/FieldTable.h"

@@ -1,4 +1,3 @@
-// Names from the description: none; the names follow QCheckBox.
 #pragma once
 
 #include <QCheckBox>

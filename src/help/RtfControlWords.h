@@ -1,7 +1,5 @@
 #pragma once
 
-// Names from the description: none; the rest follow Qt's habits.
-
 #include <QByteArray>
 
 // What a control word means to the reader. Words of one meaning share one value (every destination passed over is

@@ -1,6 +1,6 @@
 #pragma once
 
-// Names from the description: FillAusfuellHinweis, AddAusfuellHinweisLines; the rest follow Qt's habits.
+// Form vocabulary: FillAusfuellHinweis, AddAusfuellHinweisLines.
 
 #include <QStringList>
 

@@ -1,4 +1,3 @@
-// Names: all this program's own (Qt's habits).
 #pragma once
 
 #include <QDateTime>

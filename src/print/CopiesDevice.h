@@ -1,4 +1,3 @@
-// Names: all this program's own; the canvas calls follow PrintDevice.h.
 #pragma once
 
 #include "print/PrintDevice.h"

@@ -1,5 +1,5 @@
-// Names: PrintFieldBox, PrintMemoField, PrintEditField, DrawFieldFrame, DrawCheckBox, DrawRadioButton and their
-// MaxLines, Mandatory and Marked are the description's; the rest follow Qt.
+// Form vocabulary: PrintFieldBox, PrintMemoField, PrintEditField, DrawFieldFrame, DrawCheckBox, DrawRadioButton,
+// MaxLines, Mandatory, Marked.
 #pragma once
 
 #include <QString>

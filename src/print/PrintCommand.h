@@ -1,4 +1,4 @@
-// Names: all this program's own; the window's Drucken1Click and Druckvorschau1Click call these.
+// The window's Drucken1Click and Druckvorschau1Click call these.
 #pragma once
 
 #include "print/PrintJob.h"

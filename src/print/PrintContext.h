@@ -1,5 +1,5 @@
-// Names from the description: TPrintContext with its fields and operations in capitals (CurY, Advance, PrintText,
-// ...), TDrawHelper; the names in small letters (form, canvas, device, systemClock) are this program's own.
+// Form vocabulary: TPrintContext with its fields and operations in capitals (CurY, Advance, PrintText, ...),
+// TDrawHelper.
 #pragma once
 
 #include "print/Clock.h"

@@ -1,4 +1,5 @@
-// Names: all this program's own; the device's capabilities and drawing calls mirror those of a Windows printer.
+// The device's capabilities and drawing calls are the ones every printer driver offers: resolution, physical size and
+// offsets, a new page, text, lines and shapes.
 #pragma once
 
 #include <QList>

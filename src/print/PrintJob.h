@@ -1,4 +1,4 @@
-// Names: TPrintContext and TDrawHelper are the description's; the rest follow Qt.
+// Form vocabulary: TPrintContext, TDrawHelper.
 #pragma once
 
 #include "print/PrintContext.h"

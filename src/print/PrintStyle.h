@@ -1,4 +1,4 @@
-// Names: LineGap is the description's; the others are this program's own.
+// Form vocabulary: LineGap.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,3 @@
-// Names: all this program's own; the canvas calls follow PrintDevice.h.
 #pragma once
 
 #include "print/PrintDevice.h"
@@ -18,8 +17,9 @@ class QPrinter;
 
 // The canvas of a QPrinter through a QPainter: a real printer, a PDF file or the preview alike. Metrics are
 // taken on the printer, so they are in its device pixels also before the document begins. Text is measured and
-// drawn without kerning, as the printers of the original platform do; so the width of a text is the sum of its
-// characters' advances, which the canvas keeps per font instead of shaping every text it is asked about.
+// drawn without kerning, so that a line breaks at the same place on every printer and in every PDF viewer; the
+// width of a text is then the sum of its characters' advances, which the canvas keeps per font instead of shaping
+// every text it is asked about.
 class QtCanvas : public lumora::Canvas
 {
 public:

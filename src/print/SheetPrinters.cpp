@@ -179,9 +179,9 @@ bool PrintStamm(TPrintContext& context)
         s.font(10);
         s.endRow(s.edit(row.field, 330, row.width, row.mandatory, NoLineLimit, row.mandatory));
     }
-    // The sheet's foot, as the printed form of sheet 1 has always had it: the last row's step once more, then 40
-    // further down. A least step of -40 asks for no room below the cursor, so this last step breaks the page only
-    // when the cursor already stands more than 40 below the bottom limit.
+    // The sheet's foot, which the institute's staff expect below the address block of sheet 1: the last row's step
+    // once more, then 40 further down. A least step of -40 asks for no room below the cursor, so this last step breaks
+    // the page only when the cursor already stands more than 40 below the bottom limit.
     context.Advance(context.RowHeight, 90, 80);
     context.Advance(-40, -40, 80);
     s.font(8);

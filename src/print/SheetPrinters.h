@@ -1,5 +1,4 @@
-// Names from the description: TPrintContext and the printers PrintStamm to PrintDokumente; sheetPrinter is this
-// program's own.
+// Form vocabulary: TPrintContext, the printers PrintStamm to PrintDokumente.
 #pragma once
 
 class TPrintContext;

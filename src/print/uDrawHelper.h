@@ -1,4 +1,4 @@
-// Names: TDrawHelper, StringIterator, CutWord, FillLine and their members are the description's; the rest follow Qt.
+// Form vocabulary: TDrawHelper, StringIterator, CutWord, FillLine and their members.
 #pragma once
 
 #include "print/PrintDevice.h"

@@ -1,4 +1,3 @@
-// Names from the description: the field names the entries use; the rest is this test support's own.
 #pragma once
 
 #include <QStringList>
