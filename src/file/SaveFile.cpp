@@ -184,10 +184,6 @@ std::optional<QString> SaveFile::commit()
         return fail(*failure);
     }
     m_file.close();
-    // Network file systems may report a failed write only when the file is closed.
-    if (m_file.error() != QFileDevice::NoError) {
-        return fail(m_file.errorString());
-    }
     if (const std::optional<QString> failure = replaceFile(m_file.fileName(), m_finalName)) {
         return fail(*failure);
     }
