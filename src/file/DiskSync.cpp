@@ -8,6 +8,8 @@
 #include <qt_windows.h>
 #else
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 std::optional<QString> flushFile(QFileDevice& file)
@@ -23,11 +25,14 @@ std::optional<QString> flushFile(QFileDevice& file)
 
 std::optional<QString> syncToDisk(QFileDevice& file)
 {
+    // A file system that cannot sync at all promises nothing more than the system's cache; refusing every save
+    // there would leave the user no way to keep the inquiry.
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    const bool synced = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+    const bool synced =
+        handle != INVALID_HANDLE_VALUE && (FlushFileBuffers(handle) || GetLastError() == ERROR_INVALID_FUNCTION);
 #else
-    const bool synced = ::fdatasync(file.handle()) == 0;
+    const bool synced = ::fdatasync(file.handle()) == 0 || errno == EINVAL || errno == EOPNOTSUPP;
 #endif
     if (synced) {
         return std::nullopt;

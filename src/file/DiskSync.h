@@ -15,7 +15,7 @@ class QSaveFile;
 std::optional<QString> flushFile(QFileDevice& file);
 
 // Waits until the disk holds the file's data. The failure's description ("Die Daten konnten nicht auf den
-// Datenträger geschrieben werden: ..."), or nullopt.
+// Datenträger geschrieben werden: ..."), or nullopt; also nullopt where the file system cannot sync at all.
 std::optional<QString> syncToDisk(QFileDevice& file);
 
 // Flushes file, syncs it to the disk and only then commits it; on any failure the writing is cancelled, so that
