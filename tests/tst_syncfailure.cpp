@@ -1,6 +1,8 @@
 #include "FailingSync.h"
 #include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
+#include "SyncFailingDisk.h"
+#include "ToolRun.h"
 
 #include "app/RecoveryStore.h"
 #include "app/uFrmLumora.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +33,7 @@ private slots:
     void recoveryCopyKeepsItsName();
     void wordListKeepsItsWords();
     void windowStaysModified();
+    void thinDiskKeepsTheEarlierFiles();
 
 private:
     static QByteArray readFile(const QString& path);
@@ -169,6 +173,45 @@ void TestSyncFailure::windowStaysModified()
     QVERIFY(window.modified());
     QCOMPARE(readFile(path), before);
     QCOMPARE(entries(dir), QStringList{QStringLiteral("anfrage.xml")});
+}
+
+// The same on a real disk of that kind, through lumora-tool: both saves say why they failed, and once the disk is
+// mounted again the earlier files are there as they were.
+void TestSyncFailure::thinDiskKeepsTheEarlierFiles()
+{
+    SyncFailingDisk disk;
+    if (!disk.isUsable()) {
+        QSKIP(qPrintable(disk.reason()));
+    }
+    const QString inquiry = disk.filePath(QStringLiteral("anfrage.xml"));
+    const QString pdf = disk.filePath(QStringLiteral("anfrage.pdf"));
+    const QByteArray earlierInquiry = "die frühere Fassung\n";
+    const QByteArray earlierPdf = "%PDF-1.4 the earlier file\n";
+    for (const auto& [path, bytes] : {std::pair{inquiry, earlierInquiry}, std::pair{pdf, earlierPdf}}) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(bytes);
+    }
+    QVERIFY(disk.fillUp());
+
+    const QString input = fixturePath(QStringLiteral("inquiry/full.xml"));
+    const ToolRun normalize = runTool({QStringLiteral("normalize"), input, inquiry});
+    const ToolRun printed = runTool({QStringLiteral("pdf"), input, pdf});
+    QCOMPARE(normalize.status, 2);
+    const QString syncFailedPrefix = syncFailed.section(QLatin1Char(':'), 0, 0) + QLatin1String(": ");
+    QVERIFY2(normalize.err.startsWith(QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n").arg(inquiry) +
+                                      syncFailedPrefix),
+             qPrintable(normalize.err));
+    QCOMPARE(printed.status, 2);
+    QVERIFY2(printed.err.startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(pdf) +
+                                    syncFailedPrefix),
+             qPrintable(printed.err));
+
+    QVERIFY(disk.remount());
+    QCOMPARE(readFile(inquiry), earlierInquiry);
+    QCOMPARE(readFile(pdf), earlierPdf);
+    QCOMPARE(QDir(QFileInfo(inquiry).path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("anfrage.pdf"), QStringLiteral("anfrage.xml")}));
 }
 
 QTEST_MAIN(TestSyncFailure)
