@@ -1,5 +1,6 @@
 #include "spell/SpellChecker.h"
 
+#include "file/DiskSync.h"
 #include "spell/DictionaryLocation.h"
 
 #include <QDir>
@@ -200,13 +201,13 @@ std::optional<QString> SpellChecker::addToPersonalList(const QString& word)
         return failure.arg(m_personalListPath, file.errorString());
     }
     const QByteArray data = (words.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (file.write(data) != data.size() || !file.flush()) {
+    if (file.write(data) != data.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return failure.arg(m_personalListPath, error);
     }
-    if (!file.commit()) {
-        return failure.arg(m_personalListPath, file.errorString());
+    if (const std::optional<QString> error = commitSaveFile(file)) {
+        return failure.arg(m_personalListPath, *error);
     }
     return std::nullopt;
 }
