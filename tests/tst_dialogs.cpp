@@ -297,7 +297,11 @@ void TestDialogs::saveQuestionBox()
         if (action == QLatin1String("close")) {
             box->close();
         } else if (action == QLatin1String("Alt+V")) {
+            // A button's mnemonic works in the active window only, and clicks the button after a moment.
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
             press(box, Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(!box->isVisible());
         } else {
             press(box, action == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
         }

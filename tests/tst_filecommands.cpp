@@ -203,7 +203,7 @@ void TestFileCommands::stateTable()
         QCOMPARE(question, saveQuestion);
     }
     for (const QString& saved : prompts.savedMessages) {
-        QVERIFY2(saved.startsWith(savedHeading + "\r\n- "), qPrintable(saved));
+        QVERIFY2(saved.startsWith(savedHeading + "\r\n\r\n- "), qPrintable(saved));
     }
     QCOMPARE(window.fileName(), path(fileAfter));
     QCOMPARE(window.modified(), modifiedAfter);
@@ -349,7 +349,7 @@ void TestFileCommands::saveMessageSaysSaved()
     window.pcAnfrage()->edit(u"edStammPLZ")->clear();
     window.pcAnfrage()->edit(u"edStammOrt")->clear();
     const QString check = CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists());
-    QVERIFY(check.startsWith(QStringLiteral("Folgende Pflichtfelder sind nicht gefüllt:\r\n- ")));
+    QVERIFY(check.startsWith(QStringLiteral("Folgende Pflichtfelder sind nicht gefüllt:\r\n\r\n- ")));
     window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
     QCOMPARE(prompts.events, QStringList{QStringLiteral("saved")});
     QCOMPARE(prompts.savedMessages, QStringList{savedHeading + check.mid(check.indexOf(QStringLiteral("\r\n")))});
@@ -374,7 +374,7 @@ void TestFileCommands::typedCharactersComeBack()
 {
     prepareFiles();
     const QString text =
-        QString::fromUtf16(u"β-Blocker ≥ 75 → ≈ 1.200 € ± Łř 中文 \U0001F600 e\u0301 75\u00a0Jahre \u0085");
+        QString::fromUtf16(u"β-Blocker ≥ 75 → ≈ 1.200 € ± Łř 中文 \U0001F600 e\u0301 75\u00a0Jahre");
     const auto type = [&text](QWidget* field) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;

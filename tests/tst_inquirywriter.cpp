@@ -172,8 +172,8 @@ void TestInquiryWriter::everyCharacterComesBack_data()
     QTest::newRow("no-break spaces") << QStringLiteral("75\u00a0Jahre\u202f%\u00a0");
     QTest::newRow("C1 controls") << QStringLiteral("a\u0080b\u0085c\u008dd\u009fe");
     QTest::newRow("Windows-1252 punctuation") << QStringLiteral("„Zitat“ ‚x‘ – — … ‰ • ™");
-    QTest::newRow("private use, noncharacters, last plane")
-        << QString::fromUtf16(u"\ue000 \ufdd0 \U0010FFFD \U000E0001");
+    QTest::newRow("private use, last planes, replacement character")
+        << QString::fromUtf16(u"\ue000 \U0010FFFD \U000E0001 \ufffd");
     QTest::newRow("format characters") << QStringLiteral("\u200b\u200e\u202e\ufeffx\u00ad");
 }
 

@@ -205,7 +205,8 @@ void TestPrintPdf::everyCharacterIsPrinted()
     const auto print = [this](const QString& ort) {
         AnfrageNotebook form;
         form.ResetFields();
-        fillFields(form, {QStringLiteral("edStammOrt=") + ort, QStringLiteral("memProblembeschreibung=") + ort});
+        fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammOrt=") + ort,
+                          QStringLiteral("memProblembeschreibung=") + ort});
         const QString file = m_dir.filePath(QStringLiteral("zeichen.pdf"));
         exportPdf(form, file, SheetRange{1, 2}, fixedClock);
         return Poppler::Document::load(file);

@@ -298,7 +298,7 @@ void TfrmLumora::writeInquiry()
     setTitleWithFile();
     const QStringList missing = missingLines(FindMissing(*m_pcAnfrage, m_requiredFieldLists));
     if (!missing.isEmpty()) {
-        m_prompts.savedIncomplete(savedHeading + FormatMissingList(missing));
+        m_prompts.savedIncomplete(savedHeading + QStringLiteral("\r\n") + FormatMissingList(missing));
     }
 }
 
