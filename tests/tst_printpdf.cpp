@@ -21,6 +21,8 @@
 #include <poppler-qt6.h>
 #endif
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -226,7 +228,11 @@ void TestPrintPdf::everyCharacterIsPrinted()
         const std::unique_ptr<Poppler::Document> pdf = print(text);
         QVERIFY(pdf);
         QVERIFY2(pdf->page(0)->renderToImage(100, 100) != blank, qPrintable(text));
-        if (someFontHas(text)) {
+        // Qt's PDF writer maps glyphs back to characters of the Basic Multilingual Plane only: an emoji is printed
+        // where a font has it, but a reader cannot copy it out.
+        const QList<uint> characters = text.toUcs4();
+        const bool copyable = std::all_of(characters.cbegin(), characters.cend(), [](uint c) { return c < 0x10000; });
+        if (copyable && someFontHas(text)) {
             // A letter and its combining mark may be printed as the one precomposed glyph.
             const QString expected = text.normalized(QString::NormalizationForm_C);
             for (int page = 0; page < 2; ++page) {
