@@ -373,8 +373,7 @@ void TestFileCommands::saveMessageSaysSaved()
 void TestFileCommands::typedCharactersComeBack()
 {
     prepareFiles();
-    const QString text =
-        QString::fromUtf16(u"β-Blocker ≥ 75 → ≈ 1.200 € ± Łř 中文 \U0001F600 e\u0301 75\u00a0Jahre");
+    const QString text = QString::fromUtf16(u"β-Blocker ≥ 75 → ≈ 1.200 € ± Łř 中文 \U0001F600 e\u0301 75\u00a0Jahre");
     const auto type = [&text](QWidget* field) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
