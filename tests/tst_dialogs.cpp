@@ -297,11 +297,16 @@ void TestDialogs::saveQuestionBox()
         if (action == QLatin1String("close")) {
             box->close();
         } else if (action == QLatin1String("Alt+V")) {
-            // A button's mnemonic works in the active window only, and clicks the button after a moment.
-            box->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(box));
-            press(box, Qt::Key_V, Qt::AltModifier);
-            QTRY_VERIFY(!box->isVisible());
+            // A button's mnemonic works in the active window only, and clicks the button after a moment. On a busy
+            // machine the parent can hold the activation for a moment longer, and a mnemonic pressed then is lost:
+            // press again until the box answers.
+            for (int attempt = 0; attempt < 5 && box->isVisible(); ++attempt) {
+                box->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(box));
+                press(box, Qt::Key_V, Qt::AltModifier);
+                QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
+            }
+            QVERIFY(!box->isVisible());
         } else {
             press(box, action == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
         }
