@@ -2,13 +2,14 @@
 
 #include "app/Prompts.h"
 
-// Prompts that answer No and Cancel to everything, for benchmarks.
+// Prompts that answer No and Cancel to everything, and keep recovery copies, for benchmarks.
 class SilentPrompts : public Prompts
 {
 public:
     void setParentWindow(QWidget*) override {}
     bool confirm(const QString&) override { return false; }
     void error(const QString&) override {}
+    RecoveryChoice offerRecovery(const QString&) override { return RecoveryChoice::Keep; }
     std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }

@@ -14,6 +14,7 @@ public:
 
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName) override;
     std::optional<QString> saveFileName(const QString& fileName) override;
     bool printerSetup(QPrinter& printer) override;

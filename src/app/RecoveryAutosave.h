@@ -11,8 +11,9 @@ class AnfrageNotebook;
 class RecoveryStore;
 
 // Keeps the recovery copy of the window's inquiry while it has unsaved changes: written on the schedule of
-// RecoverySchedule, removed when there is nothing left to keep. A write that fails is dropped without a word; the
-// next change tries again.
+// RecoverySchedule, removed when there is nothing left to keep. The values are taken when the copy is due and the
+// file is written on the store's own thread, so the window goes on at once. A write that fails is dropped without a
+// word; the next change tries again.
 class RecoveryAutosave : public QObject
 {
     Q_OBJECT
@@ -28,7 +29,8 @@ public:
     // The inquiry was saved, emptied or given up: no copy is due and the last one is removed.
     void discard();
 
-    // Writes the copy if it is due by the clock; the timer calls this. True when a copy was written.
+    // Takes the values for a copy if it is due by the clock and hands them to the store; the timer calls this. True
+    // when a copy was handed over.
     bool writeIfDue();
     // Milliseconds until the next copy is due, or -1 when none is.
     qint64 msUntilDue() const;

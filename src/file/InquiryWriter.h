@@ -2,7 +2,10 @@
 
 // Form vocabulary: SaveInquiryFile, WriteSheet; SaveInquiry mirrors SaveInquiryFile.
 
+#include "form/FieldTable.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class AnfrageNotebook;
@@ -13,6 +16,27 @@ class QIODevice;
 // Characters that XML 1.0 cannot carry (control characters other than tab, CR and LF, lone surrogates, U+FFFE,
 // U+FFFF) are written as "?", so that every file written can be read back.
 QByteArray InquiryXml(const AnfrageNotebook& notebook);
+
+// The values of the notebook's fields as the file holds them, sheet by sheet in enumeration order. Taken on the
+// notebook's thread, they let another thread make the file without touching the widgets.
+struct InquiryValues
+{
+    struct Value
+    {
+        FieldKind kind;
+        QString name;
+        QString value; // the text, or "Ja" / "Nein"
+    };
+    struct Sheet
+    {
+        QString name;
+        QList<Value> fields;
+    };
+    QList<Sheet> sheets;
+};
+InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook);
+// The same file as InquiryXml of the notebook the values were taken from.
+QByteArray InquiryXml(const InquiryValues& values);
 
 // Writes the inquiry to fileName, replacing a file of that name. The file is replaced only once it is complete:
 // a save that fails leaves the earlier file as it was, leaves no temporary file behind and throws LumoraError with

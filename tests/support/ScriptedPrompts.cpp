@@ -17,6 +17,17 @@ void ScriptedPrompts::error(const QString& text)
     events.append(QStringLiteral("error"));
 }
 
+RecoveryChoice ScriptedPrompts::offerRecovery(const QString& text)
+{
+    recoveryOffers.append(text);
+    events.append(QStringLiteral("recovery"));
+    if (recoveryAnswers.isEmpty()) {
+        ++unanswered;
+        return RecoveryChoice::Keep;
+    }
+    return recoveryAnswers.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName)
 {
     openStarts.append(lastName);

@@ -11,25 +11,30 @@ class ScriptedPrompts : public Prompts
 {
 public:
     QList<bool> confirmAnswers;
+    QList<RecoveryChoice> recoveryAnswers;
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
     QList<bool> printerSetupAnswers;
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
 
-    QStringList confirmations; // texts of the confirmation boxes shown
-    QStringList errors;        // texts of the error boxes shown
-    QStringList openStarts;    // the file names the open dialogs started with
-    QStringList saveStarts;    // the file names the save dialogs started with
-    QStringList infoCaptions;  // the captions the Info dialog was shown under
+    QStringList confirmations;  // texts of the confirmation boxes shown
+    QStringList errors;         // texts of the error boxes shown
+    QStringList recoveryOffers; // texts of the recovery offers shown
+    QStringList openStarts;     // the file names the open dialogs started with
+    QStringList saveStarts;     // the file names the save dialogs started with
+    QStringList infoCaptions;   // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
-    QStringList events; // every prompt in order: "confirm", "error", "open", "save", "setup", "print", "info", ...
+    QStringList
+        events; // every prompt in order: "confirm", "error", "recovery", "open", "save", "setup", "print", "info", ...
     int unanswered = 0;
     int previews = 0;
 
     void setParentWindow(QWidget* window) override { parentWindow = window; }
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    // Unanswered, the copy is kept, as Esc does.
+    RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName) override;
     std::optional<QString> saveFileName(const QString& fileName) override;
     bool printerSetup(QPrinter& printer) override;
