@@ -1,17 +1,21 @@
 // What a recovery copy of an inquiry with a large memo costs the window: the longest time its thread does not come
 // round to its events while the copy falls due and is written (the manual time of each iteration), and the time
-// until the copy is on disk ("until_written_ms").
+// until the copy is on disk ("until_written_ms"). The change before the copy is made in another field (second
+// argument 0) or in the large memo itself (1).
 
 #include "app/RecoveryAutosave.h"
 #include "app/RecoverySchedule.h"
 #include "app/RecoveryStore.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -45,11 +49,22 @@ void BM_RecoveryCopyBlocksWindow(benchmark::State& state)
     autosave.writeIfDue();
     const QString copy = store.ownInquiryPath();
 
+    const bool inMemo = state.range(1) != 0;
     double untilWritten = 0;
+    int round = 0;
     for (auto _ : state) {
-        autosave.discard();
+        // The copy goes, but not the inquiry: what the window took for the last copy may serve the next.
+        store.remove();
         while (QFile::exists(copy)) {
             QApplication::processEvents();
+        }
+        ++round;
+        if (inMemo) {
+            QTextCursor end(notebook.memo(u"memProblembeschreibung")->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("x"));
+        } else {
+            notebook.edit(u"edStammOrt")->setText(QString::number(round));
         }
         autosave.changed();
         now += RecoverySchedule::QuietMs;
@@ -77,7 +92,12 @@ void BM_RecoveryCopyBlocksWindow(benchmark::State& state)
     }
     state.counters["until_written_ms"] = benchmark::Counter(untilWritten, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RecoveryCopyBlocksWindow)->Arg(1 << 20)->Arg(40 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopyBlocksWindow)
+    ->Args({1 << 20, 0})
+    ->Args({40 << 20, 0})
+    ->Args({40 << 20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -97,7 +97,7 @@ QString TestRecovery::leaveOrphan(const QString& boundName, const QString& insti
     notebook.edit(u"edStammInstitution")->setText(institution);
     setFieldText(notebook.field(u"memProblembeschreibung"), problem);
     RecoveryStore store;
-    if (!store.write(notebook, boundName)) {
+    if (!store.write(TakeInquiryValues(notebook), boundName)) {
         qWarning("no copy written");
     }
     // The store goes without removing its copy (once it is written); its lock goes with it, as with a process that
@@ -146,7 +146,12 @@ void TestRecovery::typingWritesOnSchedule()
     QList<qint64> written;
     for (m_now = 0; m_now <= 60000; m_now += 100) {
         if (m_now <= 40000 && m_now % 1000 == 0) {
-            notebook.edit(u"edStammOrt")->setText(QString::number(m_now));
+            // Each copy holds the memo as it is now, also when only the memo changed since the last one.
+            if (m_now % 3000 == 0) {
+                setFieldText(notebook.field(u"memProblembeschreibung"), QString::number(m_now));
+            } else {
+                notebook.edit(u"edStammOrt")->setText(QString::number(m_now));
+            }
             autosave.changed();
             QVERIFY(autosave.msUntilDue() <= RecoverySchedule::QuietMs);
         }
@@ -173,7 +178,7 @@ void TestRecovery::copyOwnedByOneProgram()
     AnfrageNotebook notebook;
     notebook.ResetFields();
     auto running = std::make_unique<RecoveryStore>(folder());
-    QVERIFY(running->write(notebook, QString()));
+    QVERIFY(running->write(TakeInquiryValues(notebook), QString()));
     running->waitForWrites();
 
     // A program that runs keeps its copy from every other.
@@ -193,7 +198,7 @@ void TestRecovery::copyOwnedByOneProgram()
     // Adopted, it is the claimer's own copy: the next write replaces it, remove() deletes it.
     second.adopt(claimed[0]);
     QCOMPARE(second.ownInquiryPath(), path);
-    QVERIFY(second.write(notebook, QStringLiteral("/x/y.xml")));
+    QVERIFY(second.write(TakeInquiryValues(notebook), QStringLiteral("/x/y.xml")));
     QCOMPARE(copies().size(), 1);
     QVERIFY(third.claimOrphans().isEmpty());
     second.remove();
@@ -626,7 +631,7 @@ void TestRecovery::unreadableLockLeftBehind()
     AnfrageNotebook notebook;
     notebook.ResetFields();
     auto running = std::make_unique<RecoveryStore>(folder());
-    QVERIFY(running->write(notebook, QString()));
+    QVERIFY(running->write(TakeInquiryValues(notebook), QString()));
     running->waitForWrites();
     const QString lockPath = running->ownInquiryPath().chopped(4) + QStringLiteral(".lock");
     if (!held) {
@@ -660,11 +665,11 @@ void TestRecovery::latestCopyWins()
     AnfrageNotebook notebook;
     fillLarge(notebook, QStringLiteral("erste"));
     RecoveryStore store(folder());
-    QVERIFY(store.write(notebook, QString()));
+    QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
     notebook.ResetFields();
     notebook.edit(u"edStammOrt")->setText(QStringLiteral("zweite"));
     const QByteArray latest = InquiryXml(notebook);
-    QVERIFY(store.write(notebook, QStringLiteral("/daten/zweite.xml")));
+    QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/daten/zweite.xml")));
     store.waitForWrites();
     QFile copy(store.ownInquiryPath());
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -680,7 +685,7 @@ void TestRecovery::removalWinsOverWriteInHand()
     AnfrageNotebook notebook;
     fillLarge(notebook, QStringLiteral("Kassel"));
     RecoveryStore store(folder());
-    QVERIFY(store.write(notebook, QString()));
+    QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
     // Once the copy is being written into its temporary file.
     QElapsedTimer waited;
     waited.start();
@@ -703,7 +708,7 @@ void TestRecovery::endingFinishesWriteInHand()
     QString path;
     {
         RecoveryStore store(folder());
-        QVERIFY(store.write(notebook, QString()));
+        QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
         path = store.ownInquiryPath();
     }
     QFile copy(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RecoverySchedule.h"
+#include "app/RecoveryValues.h"
 
 #include <QObject>
 #include <QTimer>
@@ -41,7 +42,7 @@ private:
     void restartTimer();
 
     RecoveryStore& m_store;
-    const AnfrageNotebook& m_notebook;
+    RecoveryValues m_values;
     std::function<QString()> m_boundFileName;
     Clock m_clock;
     RecoverySchedule m_schedule;

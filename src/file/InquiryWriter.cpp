@@ -223,6 +223,11 @@ std::optional<QString> writeAndCommit(QIODevice& device, const QByteArray& bytes
 
 InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook)
 {
+    return TakeInquiryValues(notebook, fieldText);
+}
+
+InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook, const std::function<QString(const QWidget*)>& textOf)
+{
     InquiryValues values;
     for (int index = 1; index < notebook.count(); ++index) {
         InquiryValues::Sheet& sheet = values.sheets.emplaceBack();
@@ -233,7 +238,7 @@ InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook)
                 continue;
             }
             const bool checkable = *kind == FieldKind::CheckBox || *kind == FieldKind::RadioButton;
-            const QString value = !checkable            ? fieldText(field)
+            const QString value = !checkable            ? textOf(field)
                                   : fieldChecked(field) ? QLatin1String(InquiryFormat::Checked)
                                                         : QLatin1String(InquiryFormat::Unchecked);
             sheet.fields.append({*kind, field->objectName(), value});

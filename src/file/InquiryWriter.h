@@ -8,8 +8,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class AnfrageNotebook;
 class QIODevice;
+class QWidget;
 
 // The inquiry file of the notebook's sheets 1 to 7, byte for byte as the program writes it: UTF-8, CR LF line
 // ends, two blanks per level, one panel per sheet and one control element per field in enumeration order.
@@ -35,6 +38,8 @@ struct InquiryValues
     QList<Sheet> sheets;
 };
 InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook);
+// The same with the texts of the Edit, Memo and ComboBox fields as textOf gives them.
+InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook, const std::function<QString(const QWidget*)>& textOf);
 // The same file as InquiryXml of the notebook the values were taken from.
 QByteArray InquiryXml(const InquiryValues& values);
 
