@@ -148,7 +148,8 @@ void TestRecovery::typingWritesOnSchedule()
         if (m_now <= 40000 && m_now % 1000 == 0) {
             // Each copy holds the memo as it is now, also when only the memo changed since the last one.
             if (m_now % 3000 == 0) {
-                setFieldText(notebook.field(u"memProblembeschreibung"), QString::number(m_now));
+                setFieldText(notebook.field(u"memProblembeschreibung"),
+                             QString::number(m_now) + QStringLiteral("\r\nzweite Zeile\r\n"));
             } else {
                 notebook.edit(u"edStammOrt")->setText(QString::number(m_now));
             }

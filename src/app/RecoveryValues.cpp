@@ -26,9 +26,10 @@ InquiryValues RecoveryValues::take()
         if (fieldKindOf(field) != FieldKind::Memo) {
             return fieldText(field);
         }
+        // The document's own text, which is copied in one piece; its line breaks become CR LF on the writer's thread.
         auto kept = m_memoTexts.find(field);
         if (kept == m_memoTexts.end()) {
-            kept = m_memoTexts.insert(field, fieldText(field));
+            kept = m_memoTexts.insert(field, static_cast<const MemoEdit*>(field)->document()->toRawText());
         }
         return kept.value();
     });

@@ -73,6 +73,14 @@ char* putEscaped(char* out, QStringView text, Context context)
         case '\n':
             out = put(out, "&#10;");
             continue;
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            // A memo's line breaks as its document holds them.
+            if (context == Context::Memo) {
+                out = put(out, "\r\n");
+                continue;
+            }
+            break;
         case '\r':
             if (context == Context::Memo && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
                 out = put(out, "\r\n");

@@ -28,7 +28,7 @@ struct InquiryValues
     {
         FieldKind kind;
         QString name;
-        QString value; // the text, or "Ja" / "Nein"
+        QString value; // the text, or "Ja" / "Nein"; a memo's line breaks as CR LF or as U+2029 and U+2028
     };
     struct Sheet
     {
