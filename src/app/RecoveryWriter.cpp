@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <exception>
+
 namespace {
 
 // Writes bytes into a new file beside the file's place; the caller commits it or lets it go.
@@ -80,7 +82,11 @@ void RecoveryWriter::run()
         m_waiting.reset();
         m_writing = true;
         lock.unlock();
-        writeCopy(copy, generation);
+        try {
+            writeCopy(copy, generation);
+        } catch (const std::exception&) {
+            // Memory ran out for the file of a huge inquiry: the copy is dropped, and the program goes on.
+        }
         lock.lock();
         m_writing = false;
         m_changed.notify_all();
