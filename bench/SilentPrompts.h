@@ -2,7 +2,7 @@
 
 #include "app/Prompts.h"
 
-// Prompts that answer No and Cancel to everything, for benchmarks.
+// Prompts that answer No and Cancel to everything, and keep recovery copies, for benchmarks.
 class SilentPrompts : public Prompts
 {
 public:
@@ -11,6 +11,7 @@ public:
     void error(const QString&) override {}
     SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
     void savedIncomplete(const QString&) override {}
+    RecoveryChoice offerRecovery(const QString&) override { return RecoveryChoice::Keep; }
     std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }

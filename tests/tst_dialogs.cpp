@@ -304,7 +304,9 @@ void TestDialogs::saveQuestionBox()
                 box->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(box));
                 press(box, Qt::Key_V, Qt::AltModifier);
-                QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
+                if (QTest::qWaitFor([box] { return !box->isVisible(); }, 1000)) {
+                    break;
+                }
             }
             QVERIFY(!box->isVisible());
         } else {

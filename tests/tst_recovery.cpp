@@ -1,22 +1,34 @@
+#include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
 
+#include "app/QtPrompts.h"
 #include "app/RecoveryAutosave.h"
+#include "app/RecoveryOffer.h"
 #include "app/RecoverySchedule.h"
 #include "app/RecoveryStore.h"
 #include "app/uFrmLumora.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
+#include "form/FieldAccess.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(RecoveryChoice)
 
 // The recovery copy: when it is written, who may take it, and what the window does with it. The time is driven
 // by the test through the autosave's clock; every test has a recovery folder of its own.
@@ -34,13 +46,28 @@ private slots:
     void windowKeepsCopyWhileUnsaved();
     void startOffersCopy_data();
     void startOffersCopy();
+    void questionSaysWhichInquiry_data();
+    void questionSaysWhichInquiry();
+    void copiesOfferedOneAfterAnother();
+    void offerBoxAnswers_data();
+    void offerBoxAnswers();
+    void copyNamesItsFileAbsolutely();
+    void unreadableCopySetAside_data();
+    void unreadableCopySetAside();
+    void unreadableLockLeftBehind_data();
+    void unreadableLockLeftBehind();
+    void latestCopyWins();
+    void removalWinsOverWriteInHand();
+    void endingFinishesWriteInHand();
     void failedWriteSaysNothing();
 
 private:
     QString folder() const { return RecoveryStore::defaultFolder(); }
     QStringList copies() const;
-    // Leaves a copy as a program that was killed would: Ort "Kassel", bound to boundName.
-    void leaveOrphan(const QString& boundName);
+    // Leaves a copy as a program that was killed would: Ort "Kassel", institution and problem description as given,
+    // bound to boundName. Returns the copy's path.
+    QString leaveOrphan(const QString& boundName, const QString& institution = QStringLiteral("Klinikum Kassel"),
+                        const QString& problem = QStringLiteral("Kodierung der Beatmung"));
 
     std::unique_ptr<TestHome> m_home;
     // The user's inquiry files.
@@ -62,14 +89,20 @@ void TestRecovery::init()
     m_now = 0;
 }
 
-void TestRecovery::leaveOrphan(const QString& boundName)
+QString TestRecovery::leaveOrphan(const QString& boundName, const QString& institution, const QString& problem)
 {
     AnfrageNotebook notebook;
     notebook.ResetFields();
     notebook.edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    notebook.edit(u"edStammInstitution")->setText(institution);
+    setFieldText(notebook.field(u"memProblembeschreibung"), problem);
     RecoveryStore store;
-    QVERIFY(store.write(notebook, boundName));
-    // The store goes without removing its copy; its lock goes with it, as with a process that is killed.
+    if (!store.write(TakeInquiryValues(notebook), boundName)) {
+        qWarning("no copy written");
+    }
+    // The store goes without removing its copy (once it is written); its lock goes with it, as with a process that
+    // is killed.
+    return store.ownInquiryPath();
 }
 
 void TestRecovery::schedule_data()
@@ -113,12 +146,19 @@ void TestRecovery::typingWritesOnSchedule()
     QList<qint64> written;
     for (m_now = 0; m_now <= 60000; m_now += 100) {
         if (m_now <= 40000 && m_now % 1000 == 0) {
-            notebook.edit(u"edStammOrt")->setText(QString::number(m_now));
+            // Each copy holds the memo as it is now, also when only the memo changed since the last one.
+            if (m_now % 3000 == 0) {
+                setFieldText(notebook.field(u"memProblembeschreibung"),
+                             QString::number(m_now) + QStringLiteral("\r\nzweite Zeile\r\n"));
+            } else {
+                notebook.edit(u"edStammOrt")->setText(QString::number(m_now));
+            }
             autosave.changed();
             QVERIFY(autosave.msUntilDue() <= RecoverySchedule::QuietMs);
         }
         if (autosave.writeIfDue()) {
             written << m_now;
+            store.waitForWrites();
             QFile copy(store.ownInquiryPath());
             QVERIFY(copy.open(QIODevice::ReadOnly));
             QCOMPARE(copy.readAll(), InquiryXml(notebook));
@@ -139,7 +179,8 @@ void TestRecovery::copyOwnedByOneProgram()
     AnfrageNotebook notebook;
     notebook.ResetFields();
     auto running = std::make_unique<RecoveryStore>(folder());
-    QVERIFY(running->write(notebook, QString()));
+    QVERIFY(running->write(TakeInquiryValues(notebook), QString()));
+    running->waitForWrites();
 
     // A program that runs keeps its copy from every other.
     RecoveryStore second(folder());
@@ -158,7 +199,7 @@ void TestRecovery::copyOwnedByOneProgram()
     // Adopted, it is the claimer's own copy: the next write replaces it, remove() deletes it.
     second.adopt(claimed[0]);
     QCOMPARE(second.ownInquiryPath(), path);
-    QVERIFY(second.write(notebook, QStringLiteral("/x/y.xml")));
+    QVERIFY(second.write(TakeInquiryValues(notebook), QStringLiteral("/x/y.xml")));
     QCOMPARE(copies().size(), 1);
     QVERIFY(third.claimOrphans().isEmpty());
     second.remove();
@@ -182,6 +223,7 @@ void TestRecovery::windowKeepsCopyWhileUnsaved_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("unsaved") << "" << QList<bool>{} << true;
     QTest::newRow("Save") << "Speichern1" << QList<bool>{} << false;
+    QTest::newRow("Save as") << "Speichernunter1" << QList<bool>{} << false;
     QTest::newRow("New") << "Neu1" << QList<bool>{true} << false;
     QTest::newRow("New, No") << "Neu1" << QList<bool>{false} << true;
     QTest::newRow("Open") << "ffnen1" << QList<bool>{true} << false;
@@ -212,13 +254,14 @@ void TestRecovery::windowKeepsCopyWhileUnsaved()
     QVERIFY(!autosave->writeIfDue());
     m_now += RecoverySchedule::QuietMs;
     QVERIFY(autosave->writeIfDue());
-    QCOMPARE(copies().size(), 1);
+    QTRY_COMPARE(copies().size(), 1);
 
     // Each answer to the question before the input is given up: true Verwerfen, false Abbrechen.
     for (const bool discard : answers) {
         prompts.saveChoices << (discard ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel);
     }
     prompts.openAnswers = {bound};
+    prompts.saveAnswers = {m_data->filePath(QStringLiteral("neu.xml"))};
     if (command == QLatin1String("close")) {
         window.close();
     } else if (!command.isEmpty()) {
@@ -230,9 +273,10 @@ void TestRecovery::windowKeepsCopyWhileUnsaved()
 
 void TestRecovery::startOffersCopy_data()
 {
-    QTest::addColumn<QString>("boundName");   // of the copy
-    QTest::addColumn<bool>("withArgument");   // a command-line file, Ort "Fulda"
-    QTest::addColumn<QList<bool>>("answers"); // to the recovery question, then Verwerfen (true) or Abbrechen
+    QTest::addColumn<QString>("boundName");     // of the copy
+    QTest::addColumn<bool>("withArgument");     // a command-line file, Ort "Fulda"
+    QTest::addColumn<RecoveryChoice>("choice"); // the answer to the offer
+    QTest::addColumn<QList<bool>>("confirms");  // then to the save question: Verwerfen (true) or Abbrechen
     QTest::addColumn<QString>("ortAfter");
     QTest::addColumn<QString>("fileAfter"); // "bound", "argument" or ""
     QTest::addColumn<QString>("titleAfter");
@@ -242,14 +286,19 @@ void TestRecovery::startOffersCopy_data()
     const QString plain = QStringLiteral("Anfragen an das Talvor");
     const QString boundTitle = QStringLiteral("Anfragen an das Talvor : alt.xml");
     const QString argumentTitle = QStringLiteral("Anfragen an das Talvor : argument.xml");
+    const auto restore = RecoveryChoice::Restore;
+    const auto discard = RecoveryChoice::Discard;
+    const auto keep = RecoveryChoice::Keep;
     using B = QList<bool>;
     // clang-format off
-    QTest::newRow("Ja restores bound")       << "alt.xml" << false << B{true} << "Kassel" << "bound" << boundTitle << true << true;
-    QTest::newRow("Ja restores without file") << "" << false << B{true} << "Kassel" << "" << plain << true << true;
-    QTest::newRow("Nein deletes")            << "alt.xml" << false << B{false} << "" << "" << plain << false << false;
-    QTest::newRow("Nein, then the file")     << "alt.xml" << true << B{false} << "Fulda" << "argument" << argumentTitle << false << false;
-    QTest::newRow("Ja, then keep it")        << "alt.xml" << true << B{true, false} << "Kassel" << "bound" << boundTitle << true << true;
-    QTest::newRow("Ja, then the file")       << "alt.xml" << true << B{true, true} << "Fulda" << "argument" << argumentTitle << false << false;
+    QTest::newRow("restores bound")         << "alt.xml" << false << restore << B{} << "Kassel" << "bound" << boundTitle << true << true;
+    QTest::newRow("restores without file")  << "" << false << restore << B{} << "Kassel" << "" << plain << true << true;
+    QTest::newRow("Verwerfen deletes")      << "alt.xml" << false << discard << B{} << "" << "" << plain << false << false;
+    QTest::newRow("Esc keeps")              << "alt.xml" << false << keep << B{} << "" << "" << plain << false << true;
+    QTest::newRow("Verwerfen, then the file") << "alt.xml" << true << discard << B{} << "Fulda" << "argument" << argumentTitle << false << false;
+    QTest::newRow("Esc, then the file")     << "alt.xml" << true << keep << B{} << "Fulda" << "argument" << argumentTitle << false << true;
+    QTest::newRow("restored, then kept")    << "alt.xml" << true << restore << B{false} << "Kassel" << "bound" << boundTitle << true << true;
+    QTest::newRow("restored, then the file") << "alt.xml" << true << restore << B{true} << "Fulda" << "argument" << argumentTitle << false << false;
     // clang-format on
 }
 
@@ -257,7 +306,8 @@ void TestRecovery::startOffersCopy()
 {
     QFETCH(QString, boundName);
     QFETCH(bool, withArgument);
-    QFETCH(QList<bool>, answers);
+    QFETCH(RecoveryChoice, choice);
+    QFETCH(QList<bool>, confirms);
     QFETCH(QString, ortAfter);
     QFETCH(QString, fileAfter);
     QFETCH(QString, titleAfter);
@@ -276,9 +326,9 @@ void TestRecovery::startOffersCopy()
     }
 
     ScriptedPrompts prompts;
-    prompts.confirmAnswers = answers.mid(0, 1);
-    if (answers.size() > 1) {
-        prompts.saveChoices = {answers[1] ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel};
+    prompts.recoveryAnswers = {choice};
+    for (const bool discard : confirms) {
+        prompts.saveChoices.append(discard ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel);
     }
     QStringList arguments{QStringLiteral("lumora")};
     if (withArgument) {
@@ -286,22 +336,23 @@ void TestRecovery::startOffersCopy()
     }
     TfrmLumora window(prompts, arguments);
 
-    QCOMPARE(prompts.confirmations.size() + prompts.saveQuestions.size(), answers.size());
-    const QString question = prompts.confirmations.value(0);
+    QCOMPARE(prompts.recoveryOffers.size(), 1);
+    const QString question = prompts.recoveryOffers[0];
     QVERIFY2(QRegularExpression(QStringLiteral("^Es wurde eine nicht gespeicherte Anfrage gefunden \\(Stand: "
-                                               "\\S+ \\S+\\)\\. Wiederherstellen\\?$"))
+                                               "\\S+ \\S+\\)\\.\n"))
                  .match(question)
                  .hasMatch(),
              qPrintable(question));
     if (QLocale::system().language() == QLocale::C) {
         QVERIFY2(question.contains(savedAt.toString(QStringLiteral("dd.MM.yy hh:mm"))), qPrintable(question));
     }
-    if (answers.size() > 1) {
-        QCOMPARE(prompts.saveQuestions.value(0),
+    QCOMPARE(prompts.saveQuestions.size(), confirms.size());
+    if (!confirms.isEmpty()) {
+        QCOMPARE(prompts.saveQuestions[0],
                  QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?"));
     }
     // The command-line file is opened after the question: its completeness message comes last.
-    QCOMPARE(prompts.events.value(0), QStringLiteral("confirm"));
+    QCOMPARE(prompts.events.value(0), QStringLiteral("recovery"));
 
     QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
     QCOMPARE(window.fileName(), fileAfter == QLatin1String("bound")      ? boundPath
@@ -309,12 +360,366 @@ void TestRecovery::startOffersCopy()
                                                                          : QString());
     QCOMPARE(window.windowTitle(), titleAfter);
     QCOMPARE(window.modified(), modifiedAfter);
+    // Nothing the offer showed is written as this program's copy.
+    if (choice != RecoveryChoice::Restore) {
+        QCOMPARE(window.findChild<RecoveryAutosave*>()->msUntilDue(), qint64(-1));
+    }
     QCOMPARE(copies().size(), copyLeft ? 1 : 0);
     if (copyLeft) {
-        // Restored, the copy is this program's own: no other program may take it.
+        // Restored, the copy is this program's own: no other program may take it. Kept, it waits for the next start.
         RecoveryStore other(folder());
-        QVERIFY(other.claimOrphans().isEmpty());
+        QCOMPARE(other.claimOrphans().size(), choice == RecoveryChoice::Keep ? 1 : 0);
     }
+}
+
+void TestRecovery::questionSaysWhichInquiry_data()
+{
+    QTest::addColumn<QString>("boundName");
+    QTest::addColumn<QString>("institution");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("lines"); // after the first
+
+    const QString file = QDir::toNativeSeparators(QStringLiteral("/daten/anfrage.xml"));
+    const QString answers = QStringLiteral("Wiederherstellen holt die Anfrage zurück. Verwerfen löscht die "
+                                           "Sicherungskopie endgültig. Mit Esc bleibt sie für den nächsten Start "
+                                           "erhalten.");
+    const QString longProblem = QStringLiteral("Bei Patienten ≥ 75 Jahre\r\n\r\nmit   Beatmung über 95 Stunden wird "
+                                               "die Hauptdiagnose strittig kodiert, wenn die Verlegung erfolgt");
+    QTest::newRow("bound") << "/daten/anfrage.xml"
+                           << "Klinikum Kassel"
+                           << "Kodierung der Beatmung" << 1
+                           << QStringList{"",
+                                          "Datei: " + file,
+                                          "Institution: Klinikum Kassel",
+                                          "Problembeschreibung: Kodierung der Beatmung",
+                                          "",
+                                          answers};
+    QTest::newRow("new inquiry, empty fields")
+        << ""
+        << ""
+        << "" << 1 << QStringList{"",
+                                  "Es ist eine neue, noch nicht gespeicherte Anfrage.",
+                                  "Institution: (leer)",
+                                  "Problembeschreibung: (leer)",
+                                  "",
+                                  answers};
+    QTest::newRow("long description: its first words")
+        << ""
+        << "<b>Klinik</b>" << longProblem << 1
+        << QStringList{"",
+                       "Es ist eine neue, noch nicht gespeicherte Anfrage.",
+                       "Institution: <b>Klinik</b>",
+                       "Problembeschreibung: Bei Patienten ≥ 75 Jahre mit Beatmung über 95 Stunden wird die "
+                       "Hauptdiagnose …",
+                       "",
+                       answers};
+}
+
+void TestRecovery::questionSaysWhichInquiry()
+{
+    QFETCH(QString, boundName);
+    QFETCH(QString, institution);
+    QFETCH(QString, problem);
+    QFETCH(int, count);
+    QFETCH(QStringList, lines);
+
+    AnfrageNotebook contents;
+    contents.ResetFields();
+    contents.edit(u"edStammInstitution")->setText(institution);
+    setFieldText(contents.field(u"memProblembeschreibung"), problem);
+    const RecoveryCopy copy{QStringLiteral("id"), QStringLiteral("/x/id.xml"), boundName, QDateTime::currentDateTime()};
+    const QStringList question = recoveryQuestion(copy, contents, 1, count).split(QLatin1Char('\n'));
+    QCOMPARE(question.mid(1), lines);
+}
+
+// Several programs ended without saving: their copies are offered newest first, one after another, until one is
+// restored; the rest stay for a later start.
+void TestRecovery::copiesOfferedOneAfterAnother()
+{
+    // Oldest first.
+    const QStringList institutions{QStringLiteral("Klinik 1"), QStringLiteral("Klinik 2"), QStringLiteral("Klinik 3"),
+                                   QStringLiteral("Klinik 4")};
+    QStringList paths;
+    for (int i = 0; i < institutions.size(); ++i) {
+        paths << leaveOrphan(QString(), institutions[i]);
+        QFile copy(paths.last());
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(
+            copy.setFileTime(QDateTime::currentDateTime().addSecs(60 * (i - 10)), QFileDevice::FileModificationTime));
+    }
+
+    ScriptedPrompts prompts;
+    prompts.recoveryAnswers = {RecoveryChoice::Keep, RecoveryChoice::Discard, RecoveryChoice::Restore};
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+
+    QCOMPARE(prompts.recoveryOffers.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString offer = prompts.recoveryOffers[i];
+        QVERIFY2(offer.startsWith(QStringLiteral("Nicht gespeicherte Anfrage %1 von 4 gefunden (Stand: ").arg(i + 1)),
+                 qPrintable(offer));
+        QVERIFY2(offer.contains(QStringLiteral("Institution: ") + institutions[3 - i]), qPrintable(offer));
+    }
+    QCOMPARE(window.pcAnfrage()->edit(u"edStammInstitution")->text(), institutions[1]);
+    QVERIFY(window.modified());
+    QVERIFY(QFile::exists(paths[3]));  // kept
+    QVERIFY(!QFile::exists(paths[2])); // discarded
+    QVERIFY(QFile::exists(paths[1]));  // restored, now the window's own
+    QVERIFY(QFile::exists(paths[0]));  // not asked about
+    RecoveryStore later(folder());
+    const QList<RecoveryCopy> left = later.claimOrphans();
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left[0].inquiryPath, paths[3]);
+    QCOMPARE(left[1].inquiryPath, paths[0]);
+}
+
+void TestRecovery::offerBoxAnswers_data()
+{
+    QTest::addColumn<QString>("answer"); // a key, or the button clicked
+    QTest::addColumn<RecoveryChoice>("choice");
+    QTest::newRow("Return") << "Return" << RecoveryChoice::Restore;
+    QTest::newRow("Esc") << "Esc" << RecoveryChoice::Keep;
+    QTest::newRow("Verwerfen") << "&Verwerfen" << RecoveryChoice::Discard;
+}
+
+// The real box: the window's child with the two buttons, Wiederherstellen the default, and Esc keeping the copy.
+void TestRecovery::offerBoxAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(RecoveryChoice, choice);
+
+    QWidget window;
+    QtPrompts prompts(&window);
+    QWidget* parent = nullptr;
+    QStringList buttons;
+    QString text;
+    QTimer::singleShot(0, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        parent = box->parentWidget();
+        text = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->isVisible()) {
+                buttons << button->text() + (button == box->defaultButton() ? QStringLiteral(" (default)") : "");
+            }
+            if (button->text() == answer) {
+                button->click();
+            }
+        }
+        if (answer == QLatin1String("Return")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (answer == QLatin1String("Esc")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+        const bool answered = !box->isVisible();
+        if (!answered) {
+            box->reject();
+        }
+        QVERIFY(answered);
+    });
+    QCOMPARE(prompts.offerRecovery(QStringLiteral("Kassel & <b>Fulda</b>")), choice);
+    QCOMPARE(parent, &window);
+    QVERIFY(window.isVisible());
+    QVERIFY2(QTextDocumentFragment::fromHtml(text).toPlainText() == QStringLiteral("Kassel & <b>Fulda</b>"),
+             qPrintable(text));
+    QCOMPARE(buttons, (QStringList{"&Wiederherstellen (default)", "&Verwerfen"}));
+}
+
+// A program started with a file name relative to its working folder writes the absolute name into its copy, so
+// that a program started in another folder restores the copy bound to the same file.
+void TestRecovery::copyNamesItsFileAbsolutely()
+{
+    {
+        AnfrageNotebook notebook;
+        notebook.ResetFields();
+        SaveInquiryFile(notebook, m_data->filePath(QStringLiteral("anfrage.xml")));
+    }
+    const QString startFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_data->path()));
+    {
+        ScriptedPrompts prompts;
+        TfrmLumora window(prompts, {QStringLiteral("lumora"), QStringLiteral("anfrage.xml")});
+        auto* autosave = window.findChild<RecoveryAutosave*>();
+        autosave->setClock([this] { return m_now; });
+        QTest::keyClicks(window.pcAnfrage()->edit(u"edStammOrt"), QStringLiteral("Kassel"));
+        m_now += RecoverySchedule::QuietMs;
+        QVERIFY(autosave->writeIfDue());
+        // The window goes without closing, as in a crash; its copy is finished first.
+    }
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    ScriptedPrompts prompts;
+    prompts.recoveryAnswers = {RecoveryChoice::Restore};
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    QDir::setCurrent(startFolder);
+    QCOMPARE(window.fileName(), QFileInfo(m_data->filePath(QStringLiteral("anfrage.xml"))).absoluteFilePath());
+    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), QStringLiteral("Kassel"));
+}
+
+void TestRecovery::unreadableCopySetAside_data()
+{
+    QTest::addColumn<QByteArray>("from"); // replaced in the copy
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("reason"); // the start of the reader's message
+    QTest::newRow("another version") << QByteArray("anfrage\" version=\"1.0\"")
+                                     << QByteArray("anfrage\" version=\"2.0\"") << "Unbekanntes Dateiformat";
+    QTest::newRow("not well-formed") << QByteArray("</ANFRAGE>") << QByteArray("</ANFRA") << "";
+    QTest::newRow("element without a name")
+        << QByteArray("<Edit name=\"edStammOrt\">") << QByteArray("<Edit>") << "Linie";
+}
+
+// A copy that cannot be read is never deleted nor overwritten: it is set aside where no start offers it again, the
+// message says which copy it is and where it went, and the window starts empty, bound to nothing and unmodified.
+void TestRecovery::unreadableCopySetAside()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, reason);
+
+    const QString bound = m_data->filePath(QStringLiteral("alt.xml"));
+    const QString path = leaveOrphan(bound);
+    QFile copy(path);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QByteArray bytes = copy.readAll();
+    copy.close();
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, to);
+    QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write(bytes);
+    copy.close();
+
+    ScriptedPrompts prompts;
+    prompts.recoveryAnswers = {RecoveryChoice::Restore};
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    const QString aside = folder() + QStringLiteral("/beschaedigt/") + QFileInfo(path).fileName();
+    QCOMPARE(prompts.events, QStringList{"error"});
+    const QString message = prompts.errors.value(0);
+    QVERIFY2(message.startsWith(QStringLiteral("Die Sicherungskopie %1 kann nicht gelesen werden:\n%2")
+                                    .arg(QDir::toNativeSeparators(path), reason)),
+             qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(bound)), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("Sie wurde nach %1 verschoben und wird nicht mehr angeboten.")
+                                  .arg(QDir::toNativeSeparators(aside))),
+             qPrintable(message));
+
+    QFile setAside(aside);
+    QVERIFY(setAside.open(QIODevice::ReadOnly));
+    QCOMPARE(setAside.readAll(), bytes);
+    QVERIFY(copies().isEmpty());
+    QVERIFY(window.fileName().isEmpty());
+    QVERIFY(!window.modified());
+    QVERIFY(changedFields(*window.pcAnfrage()).isEmpty());
+    QCOMPARE(window.findChild<RecoveryAutosave*>()->msUntilDue(), qint64(-1));
+    RecoveryStore later(folder());
+    QVERIFY(later.claimOrphans().isEmpty());
+}
+
+void TestRecovery::unreadableLockLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // what the lock file holds
+    QTest::addColumn<bool>("held");       // by a running program
+    QTest::addColumn<bool>("claimed");
+    QTest::newRow("empty") << QByteArray() << false << true;
+    QTest::newRow("garbled") << QByteArray("\x01\xff kaputt\n") << false << true;
+#ifndef Q_OS_WIN // Windows lets nobody else write a lock file that is held
+    QTest::newRow("garbled, held") << QByteArray("kaputt") << true << false;
+#endif
+}
+
+// A lock file that a crash or a full disk left empty or cut short says nothing of its program; when no process
+// holds it, its copy was left behind like any other.
+void TestRecovery::unreadableLockLeftBehind()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, held);
+    QFETCH(bool, claimed);
+
+    AnfrageNotebook notebook;
+    notebook.ResetFields();
+    auto running = std::make_unique<RecoveryStore>(folder());
+    QVERIFY(running->write(TakeInquiryValues(notebook), QString()));
+    running->waitForWrites();
+    const QString lockPath = running->ownInquiryPath().chopped(4) + QStringLiteral(".lock");
+    if (!held) {
+        running.reset();
+        QVERIFY(!QFile::exists(lockPath));
+    }
+    QFile file(lockPath);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lock);
+    file.close();
+
+    RecoveryStore other(folder());
+    QCOMPARE(other.claimOrphans().size(), claimed ? 1 : 0);
+}
+
+namespace {
+
+// An inquiry whose memo takes a while to write, so that what follows comes while it is being written.
+void fillLarge(AnfrageNotebook& notebook, const QString& mark)
+{
+    notebook.ResetFields();
+    notebook.edit(u"edStammOrt")->setText(mark);
+    setFieldText(notebook.field(u"memProblembeschreibung"), QString(8 << 20, QLatin1Char('x')));
+}
+
+} // namespace
+
+// A copy handed in after another is the one that stays, however long the first one takes.
+void TestRecovery::latestCopyWins()
+{
+    AnfrageNotebook notebook;
+    fillLarge(notebook, QStringLiteral("erste"));
+    RecoveryStore store(folder());
+    QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
+    notebook.ResetFields();
+    notebook.edit(u"edStammOrt")->setText(QStringLiteral("zweite"));
+    const QByteArray latest = InquiryXml(notebook);
+    QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/daten/zweite.xml")));
+    store.waitForWrites();
+    QFile copy(store.ownInquiryPath());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), latest);
+    QFile name(store.ownInquiryPath().chopped(4) + QStringLiteral(".name"));
+    QVERIFY(name.open(QIODevice::ReadOnly));
+    QCOMPARE(name.readAll(), QFileInfo(QStringLiteral("/daten/zweite.xml")).absoluteFilePath().toUtf8());
+}
+
+// Save, New, Open and closing remove the copy at once, also while one is being written: it never appears later.
+void TestRecovery::removalWinsOverWriteInHand()
+{
+    AnfrageNotebook notebook;
+    fillLarge(notebook, QStringLiteral("Kassel"));
+    RecoveryStore store(folder());
+    QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
+    // Once the copy is being written into its temporary file.
+    QElapsedTimer waited;
+    waited.start();
+    const QDir recovery(folder());
+    while (recovery.entryList({QStringLiteral("*.xml.*")}, QDir::Files | QDir::Hidden).isEmpty() &&
+           copies().isEmpty() && waited.elapsed() < 10000) {
+    }
+    store.remove();
+    QVERIFY(copies().isEmpty());
+    store.waitForWrites();
+    QVERIFY(copies().isEmpty());
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1); // the lock; no temporary file
+}
+
+// A program that ends while its copy is being written (a session that logs out) finishes the copy first.
+void TestRecovery::endingFinishesWriteInHand()
+{
+    AnfrageNotebook notebook;
+    fillLarge(notebook, QStringLiteral("Kassel"));
+    QString path;
+    {
+        RecoveryStore store(folder());
+        QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
+        path = store.ownInquiryPath();
+    }
+    QFile copy(path);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), InquiryXml(notebook));
 }
 
 void TestRecovery::failedWriteSaysNothing()

@@ -11,8 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+const QString offerTitle = QStringLiteral("^Anfrage wiederherstellen$");
+
+} // namespace
+
 // The recovery cycle of the real program: type into a field, wait for the copy, kill the program with SIGKILL,
-// start it again and answer the question with Return (Ja) or Esc (Nein), as a user would. Needs an X server and
+// start it again and answer the offer with Return (Wiederherstellen), Esc (keep the copy) or Alt+V (Verwerfen), as a
+// user would. Needs an X server and
 // xdotool; CTest runs it under xvfb-run.
 class TestRecoveryProcess : public QObject
 {
@@ -23,12 +30,16 @@ private slots:
     void init();
     void cleanup();
     void jaRestoresFieldsAndFile();
-    void neinDeletesCopy();
+    void escKeepsCopyVerwerfenDeletes();
 
 private:
     QProcess* start(const QStringList& arguments = {});
     // The visible window of that program whose title matches the pattern, or "" when none shows within 10 s.
     QString waitForWindow(QProcess* program, const QString& titlePattern);
+    // Whether a visible window of that program has a title that matches the pattern just now.
+    bool shows(QProcess* program, const QString& titlePattern);
+    // Answers the offer with keys and waits until it has gone.
+    void answerOffer(QProcess* program, const QString& keys);
     QString xdotool(const QStringList& arguments);
     void typeInto(const QString& window, const QString& keys, const QString& text);
     QStringList copies() const;
@@ -99,6 +110,22 @@ QString TestRecoveryProcess::waitForWindow(QProcess* program, const QString& tit
         .section(QLatin1Char('\n'), 0, 0);
 }
 
+bool TestRecoveryProcess::shows(QProcess* program, const QString& titlePattern)
+{
+    return !xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(program->processId()), QStringLiteral("--name"),
+                     titlePattern})
+                .isEmpty();
+}
+
+void TestRecoveryProcess::answerOffer(QProcess* program, const QString& keys)
+{
+    const QString box = waitForWindow(program, offerTitle);
+    QVERIFY2(!box.isEmpty(), "no recovery offer");
+    typeInto(box, keys, QString());
+    QVERIFY(QTest::qWaitFor([&] { return !shows(program, offerTitle); }, 10000));
+}
+
 void TestRecoveryProcess::typeInto(const QString& window, const QString& keys, const QString& text)
 {
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
@@ -140,9 +167,7 @@ void TestRecoveryProcess::jaRestoresFieldsAndFile()
     killHard(first);
 
     QProcess* second = start();
-    const QString box = waitForWindow(second, QStringLiteral("^Best"));
-    QVERIFY2(!box.isEmpty(), "no recovery question");
-    typeInto(box, QStringLiteral("Return"), QString());
+    answerOffer(second, QStringLiteral("Return"));
     const QString restored = waitForWindow(second, QStringLiteral("^Anfragen an das Talvor"));
     QVERIFY(!restored.isEmpty());
     QCOMPARE(xdotool({QStringLiteral("getwindowname"), restored}),
@@ -176,7 +201,7 @@ void TestRecoveryProcess::jaRestoresFieldsAndFile()
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
 }
 
-void TestRecoveryProcess::neinDeletesCopy()
+void TestRecoveryProcess::escKeepsCopyVerwerfenDeletes()
 {
     QProcess* first = start();
     const QString window = waitForWindow(first, QStringLiteral("^Anfragen an das Talvor"));
@@ -188,11 +213,9 @@ void TestRecoveryProcess::neinDeletesCopy()
     QProcess* other = start();
     const QString otherWindow = waitForWindow(other, QStringLiteral("^Anfragen an das Talvor"));
     QVERIFY(!otherWindow.isEmpty());
-    // The question would come before the main window shows.
-    QCOMPARE(xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(other->processId()), QStringLiteral("--name"),
-                      QStringLiteral("^Best")}),
-             QString());
+    // An offer would show right after the window.
+    QTest::qWait(1000);
+    QVERIFY(!shows(other, offerTitle));
     QCOMPARE(copies().size(), 1);
     typeInto(otherWindow, QStringLiteral("alt+d"), QString());
     xdotool({QStringLiteral("key"), QStringLiteral("b")});
@@ -200,19 +223,18 @@ void TestRecoveryProcess::neinDeletesCopy()
     QCOMPARE(copies().size(), 1);
 
     killHard(first);
-    QProcess* second = start();
-    const QString box = waitForWindow(second, QStringLiteral("^Best"));
-    QVERIFY2(!box.isEmpty(), "no recovery question");
-    typeInto(box, QStringLiteral("Escape"), QString());
-    const QString fresh = waitForWindow(second, QStringLiteral("^Anfragen an das Talvor"));
-    QVERIFY(!fresh.isEmpty());
-    QCOMPARE(xdotool({QStringLiteral("getwindowname"), fresh}), QStringLiteral("Anfragen an das Talvor"));
-    QVERIFY(copies().isEmpty());
-
-    // Nothing changed: it closes without a question.
-    typeInto(fresh, QStringLiteral("alt+d"), QString());
-    xdotool({QStringLiteral("key"), QStringLiteral("b")});
-    QVERIFY(second->waitForFinished(10000));
+    // Esc leaves the copy for the next start; the window starts empty and closes without a question.
+    for (const QString& answer : {QStringLiteral("Escape"), QStringLiteral("alt+v")}) {
+        QProcess* next = start();
+        answerOffer(next, answer);
+        const QString fresh = waitForWindow(next, QStringLiteral("^Anfragen an das Talvor"));
+        QVERIFY(!fresh.isEmpty());
+        QCOMPARE(xdotool({QStringLiteral("getwindowname"), fresh}), QStringLiteral("Anfragen an das Talvor"));
+        QCOMPARE(copies().size(), answer == QLatin1String("Escape") ? 1 : 0);
+        typeInto(fresh, QStringLiteral("alt+d"), QString());
+        xdotool({QStringLiteral("key"), QStringLiteral("b")});
+        QVERIFY(next->waitForFinished(10000));
+    }
 }
 
 QTEST_MAIN(TestRecoveryProcess)

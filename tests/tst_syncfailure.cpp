@@ -114,15 +114,18 @@ void TestSyncFailure::recoveryCopyKeepsItsName()
     RecoveryStore store(dir.path());
     AnfrageNotebook notebook;
     fillFullInquiry(notebook);
-    QVERIFY(store.write(notebook, QStringLiteral("/ablage/erste.xml")));
+    QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/ablage/erste.xml")));
+    store.waitForWrites();
     const QString namePath = store.ownInquiryPath().chopped(4) + QStringLiteral(".name");
     const QByteArray copyBefore = readFile(store.ownInquiryPath());
     const QStringList entriesBefore = entries(dir);
 
     setFieldText(notebook.field(QStringLiteral("edStammOrt")), QStringLiteral("Kassel"));
     {
+        // The copy is written on the store's own thread, which fails in silence: the user goes on typing.
         const FailingSync failingSync;
-        QVERIFY(!store.write(notebook, QStringLiteral("/ablage/zweite.xml")));
+        QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/ablage/zweite.xml")));
+        store.waitForWrites();
     }
     QCOMPARE(readFile(namePath), QByteArray("/ablage/erste.xml"));
     QCOMPARE(readFile(store.ownInquiryPath()), copyBefore);

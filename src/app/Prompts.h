@@ -9,6 +9,13 @@
 class QPrinter;
 class QWidget;
 
+// The answers to the offer of a recovery copy.
+enum class RecoveryChoice {
+    Restore, // "Wiederherstellen"
+    Discard, // "Verwerfen": the copy is deleted
+    Keep,    // Esc or the close box: the copy stays for the next start
+};
+
 // Every modal interaction of the program: the confirmation and error boxes, the file dialogs, the print dialogs.
 // The window talks only to this interface; QtPrompts shows real dialogs, tests hand in scripted answers.
 class Prompts
@@ -24,6 +31,8 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // "Fehler" with one "OK".
     virtual void error(const QString& text) = 0;
+    // The offer of a recovery copy: "&Wiederherstellen" (default) and "&Verwerfen"; Esc keeps the copy.
+    virtual RecoveryChoice offerRecovery(const QString& text) = 0;
 
     // What to do with unsaved input that a command would give up.
     enum class SaveChoice { Save, Discard, Cancel };

@@ -83,6 +83,30 @@ void QtPrompts::savedIncomplete(const QString& text)
     box.exec();
 }
 
+RecoveryChoice QtPrompts::offerRecovery(const QString& text)
+{
+    // The copy is offered while the window starts: the window shows first, so that the box sits on it.
+    if (m_parent && !m_parent->isVisible()) {
+        m_parent->show();
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Anfrage wiederherstellen"), QString(), QMessageBox::NoButton,
+                    m_parent);
+    setMessageText(box, text);
+    QPushButton* restore = box.addButton(QStringLiteral("&Wiederherstellen"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    // Esc and the close box leave the copy for the next start. The box lets them close it only through a button of
+    // its own, which needs no place on screen.
+    QPushButton* keep = box.addButton(QMessageBox::Cancel);
+    keep->hide();
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == restore) {
+        return RecoveryChoice::Restore;
+    }
+    return box.clickedButton() == discard ? RecoveryChoice::Discard : RecoveryChoice::Keep;
+}
+
 std::optional<QString> QtPrompts::openFileName(const QString& lastName)
 {
     QFileDialog dialog(m_parent);

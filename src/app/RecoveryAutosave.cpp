@@ -19,8 +19,7 @@ qint64 steadyNow()
 
 RecoveryAutosave::RecoveryAutosave(RecoveryStore& store, const AnfrageNotebook& notebook,
                                    std::function<QString()> boundFileName, QObject* parent)
-    : QObject(parent), m_store(store), m_notebook(notebook), m_boundFileName(std::move(boundFileName)),
-      m_clock(steadyNow)
+    : QObject(parent), m_store(store), m_values(notebook), m_boundFileName(std::move(boundFileName)), m_clock(steadyNow)
 {
     m_timer.setSingleShot(true);
     // A coarse timer may fire 5 % late, past the promised 5 seconds.
@@ -48,6 +47,7 @@ void RecoveryAutosave::discard()
     m_schedule.clear();
     m_timer.stop();
     m_store.remove();
+    m_values.forget();
 }
 
 qint64 RecoveryAutosave::msUntilDue() const
@@ -72,5 +72,5 @@ bool RecoveryAutosave::writeIfDue()
     }
     m_schedule.clear();
     m_timer.stop();
-    return m_store.write(m_notebook, m_boundFileName());
+    return m_store.write(m_values.take(), m_boundFileName());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RecoverySchedule.h"
+#include "app/RecoveryValues.h"
 
 #include <QObject>
 #include <QTimer>
@@ -11,8 +12,9 @@ class AnfrageNotebook;
 class RecoveryStore;
 
 // Keeps the recovery copy of the window's inquiry while it has unsaved changes: written on the schedule of
-// RecoverySchedule, removed when there is nothing left to keep. A write that fails is dropped without a word; the
-// next change tries again.
+// RecoverySchedule, removed when there is nothing left to keep. The values are taken when the copy is due and the
+// file is written on the store's own thread, so the window goes on at once. A write that fails is dropped without a
+// word; the next change tries again.
 class RecoveryAutosave : public QObject
 {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
     // The inquiry was saved, emptied or given up: no copy is due and the last one is removed.
     void discard();
 
-    // Writes the copy if it is due by the clock; the timer calls this. True when a copy was written.
+    // Takes the values for a copy if it is due by the clock and hands them to the store; the timer calls this. True
+    // when a copy was handed over.
     bool writeIfDue();
     // Milliseconds until the next copy is due, or -1 when none is.
     qint64 msUntilDue() const;
@@ -39,7 +42,7 @@ private:
     void restartTimer();
 
     RecoveryStore& m_store;
-    const AnfrageNotebook& m_notebook;
+    RecoveryValues m_values;
     std::function<QString()> m_boundFileName;
     Clock m_clock;
     RecoverySchedule m_schedule;

@@ -1,14 +1,9 @@
 #include "app/RecoveryStore.h"
 
-#include "core/LumoraError.h"
-#include "file/DiskSync.h"
-#include "file/InquiryWriter.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -24,24 +19,37 @@ std::shared_ptr<QLockFile> lockFile(const QString& path)
     return lock;
 }
 
-bool writeSmallFile(const QString& path, const QByteArray& bytes)
+bool saysWhoHoldsIt(const QLockFile& lock)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return !commitSaveFile(file);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application);
 }
 
+// Takes the lock, also over a lock file that says nothing of its program (left empty or cut short by a crash or a
+// full disk), which QLockFile never finds stale: such a file is taken over once no process holds it.
+bool takeLock(QLockFile& lock)
+{
+    if (lock.tryLock(0)) {
+        return true;
+    }
+    if (lock.error() != QLockFile::LockFailedError || saysWhoHoldsIt(lock)) {
+        return false;
+    }
+    // One program at a time takes such a lock over, as QLockFile does with a stale one, and holds the takeover
+    // until its own lock file is complete.
+    QLockFile takeover(lock.fileName() + QStringLiteral(".rmlock"));
+    return takeover.tryLock(0) && !saysWhoHoldsIt(lock) && lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
+// The bound file's name. A copy of an earlier release may hold a name relative to a working folder that is not
+// known any more: that copy is restored without a file rather than bound to whatever that name finds now.
 QString readName(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    const QString name = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QFileInfo(name).isAbsolute() ? name : QString();
 }
 
 } // namespace
@@ -85,25 +93,20 @@ bool RecoveryStore::lockOwnCopy()
     return true;
 }
 
-bool RecoveryStore::write(const AnfrageNotebook& notebook, const QString& boundFileName)
+bool RecoveryStore::write(InquiryValues values, const QString& boundFileName)
 {
     if (!lockOwnCopy()) {
         return false;
     }
-    const QString namePath = pathOf(m_ownId, ".name");
-    if (boundFileName.isEmpty()) {
-        if (QFile::exists(namePath) && !QFile::remove(namePath)) {
-            return false;
-        }
-    } else if (!writeSmallFile(namePath, boundFileName.toUtf8())) {
-        return false;
-    }
-    try {
-        SaveInquiryFile(notebook, pathOf(m_ownId, ".xml"));
-    } catch (const LumoraError&) {
-        return false;
-    }
+    // A program started in another folder restores the copy: a relative name would find another file there.
+    const QString absoluteName = boundFileName.isEmpty() ? QString() : QFileInfo(boundFileName).absoluteFilePath();
+    m_writer.write({pathOf(m_ownId, ".xml"), pathOf(m_ownId, ".name"), absoluteName, std::move(values)});
     return true;
+}
+
+void RecoveryStore::waitForWrites()
+{
+    m_writer.waitForWrites();
 }
 
 void RecoveryStore::removeFiles(const QString& id)
@@ -115,7 +118,7 @@ void RecoveryStore::removeFiles(const QString& id)
 void RecoveryStore::remove()
 {
     if (!m_ownId.isEmpty()) {
-        removeFiles(m_ownId);
+        m_writer.remove(pathOf(m_ownId, ".xml"), pathOf(m_ownId, ".name"));
     }
 }
 
@@ -129,7 +132,7 @@ QList<RecoveryCopy> RecoveryStore::claimOrphans()
             continue;
         }
         std::shared_ptr<QLockFile> lock = lockFile(pathOf(id, ".lock"));
-        if (!lock->tryLock(0)) {
+        if (!takeLock(*lock)) {
             continue; // a running program's own copy, or another program claims it just now
         }
         // The copy may have gone between listing and locking.
@@ -162,6 +165,19 @@ void RecoveryStore::discard(const RecoveryCopy& copy)
         removeFiles(copy.id);
         m_claims.remove(copy.id); // unlocking removes the lock file
     }
+}
+
+std::optional<QString> RecoveryStore::setAside(const RecoveryCopy& copy)
+{
+    const QString aside = m_folder + QStringLiteral("/beschaedigt");
+    const QString target = aside + QLatin1Char('/') + copy.id + QStringLiteral(".xml");
+    std::optional<QString> moved;
+    if (m_claims.contains(copy.id) && QDir().mkpath(aside) && QFile::rename(pathOf(copy.id, ".xml"), target)) {
+        QFile::rename(pathOf(copy.id, ".name"), aside + QLatin1Char('/') + copy.id + QStringLiteral(".name"));
+        moved = target;
+    }
+    m_claims.remove(copy.id);
+    return moved;
 }
 
 void RecoveryStore::releaseClaims()

@@ -9,7 +9,6 @@
 #include "check/CompletenessCheck.h"
 #include "core/LumoraError.h"
 #include "file/InquiryOpen.h"
-#include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "help/uFillAusfuellHinweis.h"
@@ -24,6 +23,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QScopeGuard>
 
 namespace {
 
@@ -93,15 +93,17 @@ void TfrmLumora::FormCreate()
 }
 
 // What a program that ended without saving left behind is offered before the command-line file is opened. The
-// restored inquiry is unsaved input bound to the file it had.
+// restored inquiry is unsaved input bound to the file it had; it is in its copy already.
 void TfrmLumora::restoreRecoveryCopy()
 {
-    const std::optional<RecoveryCopy> copy = offerRecoveryCopy(*m_recoveryStore, m_prompts);
+    // The offer reads each copy into the fields to say what it holds. Until one is restored none of that is the
+    // user's input: nothing is modified, and no copy of it is written while a question waits.
+    m_offeringRecovery = true;
+    const auto offered = qScopeGuard([this] { m_offeringRecovery = false; });
+    const std::optional<RecoveryCopy> copy = offerRecoveryCopy(*m_recoveryStore, m_prompts, *m_pcAnfrage);
     if (!copy) {
         return;
     }
-    m_pcAnfrage->ResetFields();
-    LoadInquiryFile(*m_pcAnfrage, copy->inquiryPath);
     sDateiname = copy->boundFileName;
     bGeaendert = true;
     if (!sDateiname.isEmpty()) {
@@ -163,6 +165,9 @@ bool TfrmLumora::guarded(const std::function<void()>& command)
 
 void TfrmLumora::anfrageChanged()
 {
+    if (m_offeringRecovery) {
+        return;
+    }
     bGeaendert = true;
     m_recoveryAutosave->changed();
 }

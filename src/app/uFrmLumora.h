@@ -83,6 +83,7 @@ private:
     std::unique_ptr<QPrinter> m_printer; // created on first use: looking up printers is slow
     std::unique_ptr<RecoveryStore> m_recoveryStore;
     RecoveryAutosave* m_recoveryAutosave = nullptr;
+    bool m_offeringRecovery = false; // the fields show copies offered for recovery
 
     bool bGeaendert = false;
     QString sDateiname;

@@ -74,6 +74,14 @@ char* putEscaped(char* out, QStringView text, Context context)
         case '\n':
             out = put(out, "&#10;");
             continue;
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            // A memo's line breaks as its document holds them.
+            if (context == Context::Memo) {
+                out = put(out, "\r\n");
+                continue;
+            }
+            break;
         case '\r':
             if (context == Context::Memo && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
                 out = put(out, "\r\n");
@@ -158,30 +166,22 @@ void appendValueField(QByteArray& out, const QByteArray& element, const QString&
     out.append("\"/>\r\n");
 }
 
-void WriteSheet(QByteArray& out, const AnfrageNotebook& notebook, int sheet)
+void WriteSheet(QByteArray& out, const InquiryValues::Sheet& sheet)
 {
-    appendStartTag(out, 1, InquiryFormat::Panel, notebook.sheet(sheet)->objectName());
-    for (const QWidget* field : notebook.sheetFields(sheet)) {
-        const auto kind = fieldKindOf(field);
-        if (!kind) {
-            continue;
-        }
-        const QByteArray element = fieldKindName(*kind).toLatin1();
-        const QString name = field->objectName();
-        switch (*kind) {
+    appendStartTag(out, 1, InquiryFormat::Panel, sheet.name);
+    for (const InquiryValues::Value& field : sheet.fields) {
+        const QByteArray element = fieldKindName(field.kind).toLatin1();
+        switch (field.kind) {
         case FieldKind::Edit:
-            appendTextField(out, element, name, fieldText(field), Context::Text);
+            appendTextField(out, element, field.name, field.value, Context::Text);
             break;
         case FieldKind::Memo:
-            appendTextField(out, element, name, fieldText(field), Context::Memo);
+            appendTextField(out, element, field.name, field.value, Context::Memo);
             break;
         case FieldKind::ComboBox:
-            appendValueField(out, element, name, fieldText(field));
-            break;
         case FieldKind::CheckBox:
         case FieldKind::RadioButton:
-            appendValueField(out, element, name,
-                             QLatin1String(fieldChecked(field) ? InquiryFormat::Checked : InquiryFormat::Unchecked));
+            appendValueField(out, element, field.name, field.value);
             break;
         }
     }
@@ -211,7 +211,33 @@ std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
 
 } // namespace
 
-QByteArray InquiryXml(const AnfrageNotebook& notebook)
+InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook)
+{
+    return TakeInquiryValues(notebook, fieldText);
+}
+
+InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook, const std::function<QString(const QWidget*)>& textOf)
+{
+    InquiryValues values;
+    for (int index = 1; index < notebook.count(); ++index) {
+        InquiryValues::Sheet& sheet = values.sheets.emplaceBack();
+        sheet.name = notebook.sheet(index)->objectName();
+        for (const QWidget* field : notebook.sheetFields(index)) {
+            const auto kind = fieldKindOf(field);
+            if (!kind) {
+                continue;
+            }
+            const bool checkable = *kind == FieldKind::CheckBox || *kind == FieldKind::RadioButton;
+            const QString value = !checkable            ? textOf(field)
+                                  : fieldChecked(field) ? QLatin1String(InquiryFormat::Checked)
+                                                        : QLatin1String(InquiryFormat::Unchecked);
+            sheet.fields.append({*kind, field->objectName(), value});
+        }
+    }
+    return values;
+}
+
+QByteArray InquiryXml(const InquiryValues& values)
 {
     QByteArray out;
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
@@ -219,11 +245,16 @@ QByteArray InquiryXml(const AnfrageNotebook& notebook)
     out.append(' ').append(InquiryFormat::XmlnsAttribute).append("=\"").append(InquiryFormat::Namespace).append('"');
     out.append(' ').append(InquiryFormat::VersionAttribute).append("=\"").append(InquiryFormat::Version);
     out.append("\">\r\n");
-    for (int sheet = 1; sheet < notebook.count(); ++sheet) {
-        WriteSheet(out, notebook, sheet);
+    for (const InquiryValues::Sheet& sheet : values.sheets) {
+        WriteSheet(out, sheet);
     }
     out.append("</").append(InquiryFormat::Root).append(">\r\n");
     return out;
+}
+
+QByteArray InquiryXml(const AnfrageNotebook& notebook)
+{
+    return InquiryXml(TakeInquiryValues(notebook));
 }
 
 void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device)

@@ -34,6 +34,17 @@ void ScriptedPrompts::savedIncomplete(const QString& text)
     events.append(QStringLiteral("saved"));
 }
 
+RecoveryChoice ScriptedPrompts::offerRecovery(const QString& text)
+{
+    recoveryOffers.append(text);
+    events.append(QStringLiteral("recovery"));
+    if (recoveryAnswers.isEmpty()) {
+        ++unanswered;
+        return RecoveryChoice::Keep;
+    }
+    return recoveryAnswers.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName)
 {
     openStarts.append(lastName);

@@ -12,21 +12,24 @@ class ScriptedPrompts : public Prompts
 public:
     QList<bool> confirmAnswers;
     QList<SaveChoice> saveChoices; // answers to the question before unsaved input is given up
+    QList<RecoveryChoice> recoveryAnswers;
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
     QList<bool> printerSetupAnswers;
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
 
-    QStringList confirmations; // texts of the confirmation boxes shown
-    QStringList errors;        // texts of the error boxes shown
-    QStringList saveQuestions; // texts of the questions before unsaved input is given up
-    QStringList savedMessages; // texts of the "Anfrage gespeichert" boxes shown
-    QStringList openStarts;    // the file names the open dialogs started with
-    QStringList saveStarts;    // the file names the save dialogs started with
-    QStringList infoCaptions;  // the captions the Info dialog was shown under
+    QStringList confirmations;  // texts of the confirmation boxes shown
+    QStringList errors;         // texts of the error boxes shown
+    QStringList saveQuestions;  // texts of the questions before unsaved input is given up
+    QStringList savedMessages;  // texts of the "Anfrage gespeichert" boxes shown
+    QStringList recoveryOffers; // texts of the recovery offers shown
+    QStringList openStarts;     // the file names the open dialogs started with
+    QStringList saveStarts;     // the file names the save dialogs started with
+    QStringList infoCaptions;   // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
-    // every prompt in order: "confirm", "error", "askToSave", "saved", "open", "save", "setup", "print", "info", ...
+    // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
+    // "info", ...
     QStringList events;
     int unanswered = 0;
     int previews = 0;
@@ -36,6 +39,8 @@ public:
     void error(const QString& text) override;
     SaveChoice askToSave(const QString& text) override;
     void savedIncomplete(const QString& text) override;
+    // Unanswered, the copy is kept, as Esc does.
+    RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName) override;
     std::optional<QString> saveFileName(const QString& fileName) override;
     bool printerSetup(QPrinter& printer) override;
