@@ -2,6 +2,8 @@
 
 #include "file/XmlChars.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -106,6 +108,32 @@ bool decodesAsScanned(QStringDecoder& decoder, int unitSize, bool bigEndian, con
     decoded = decoder(bytes);
     decoded.removeIf([](QChar c) { return c.unicode() >= 0x80; });
     return decoded == expected;
+}
+
+enum class Verdict { Unknown, HidesMarkup, KeepsMarkup };
+
+// What the decoder of the encoding called name does to the markup of units laid out so. Trying a decoder takes
+// about a millisecond, and the same few encodings come again and again: the verdicts on the first names met are
+// kept.
+Verdict judgeEncoding(const QByteArray& name, int unitSize, bool bigEndian, const QByteArray& byteOrderMark)
+{
+    constexpr qsizetype KeptVerdicts = 64;
+    static QMutex mutex;
+    static QHash<QByteArray, Verdict> verdicts;
+    const QByteArray key =
+        name + ' ' + QByteArray::number(unitSize) + (bigEndian ? " BE " : " LE ") + byteOrderMark.toHex();
+    const QMutexLocker lock(&mutex);
+    if (const auto known = verdicts.constFind(key); known != verdicts.constEnd()) {
+        return *known;
+    }
+    QStringDecoder decoder(name.constData());
+    const Verdict verdict = !decoder.isValid()                                              ? Verdict::Unknown
+                            : decodesAsScanned(decoder, unitSize, bigEndian, byteOrderMark) ? Verdict::KeepsMarkup
+                                                                                            : Verdict::HidesMarkup;
+    if (verdicts.size() < KeptVerdicts) {
+        verdicts.insert(key, verdict);
+    }
+    return verdict;
 }
 
 QString entitiesMessage()
@@ -448,13 +476,14 @@ void MarkupScanner::checkDeclaredEncoding()
     if (QStringConverter::encodingForName(latin1.constData()) == m_encoding) {
         return;
     }
-    QStringDecoder decoder(latin1.constData());
-    if (!isEncodingName(name) || !decoder.isValid()) {
+    const Verdict verdict =
+        isEncodingName(name) ? judgeEncoding(latin1, m_unitSize, m_bigEndian, m_byteOrderMark) : Verdict::Unknown;
+    if (verdict == Verdict::Unknown) {
         const QString shown = name.size() > MaxEncodingName ? name.left(MaxEncodingName) + u'…' : name;
         refuse(QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, die nicht unterstützt wird; "
                               "Anfragedateien sind in UTF-8 geschrieben.")
                    .arg(shown));
-    } else if (!decodesAsScanned(decoder, m_unitSize, m_bigEndian, m_byteOrderMark)) {
+    } else if (verdict == Verdict::HidesMarkup) {
         if (m_unitSize == 1 && m_byteOrderMark.isEmpty()) {
             refuse(QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, in der Zeichen wie < und & nicht "
                                   "als ihre ASCII-Bytes stehen; Anfragedateien sind in UTF-8 geschrieben.")

@@ -24,10 +24,11 @@ class QXmlStreamReader;
 // The scanner reads code units of one, two or four bytes, told by the first bytes as the parser tells them, and
 // takes a unit below 0x80 for that ASCII character. The parser decodes with the encoding the XML declaration names,
 // and some encodings write markup other than as those units (UTF-7 and its kin shift into base64, Shift_JIS hides
-// ASCII bytes inside its characters, EBCDIC moves them all). So a declared encoding is tried on a sample of units
-// first, and refused unless its decoder gives back every ASCII unit as that character and no ASCII character from
-// anything else: then the markup the scanner sees is the markup the parser reads. UTF-8, Latin-1, Windows-1252 and
-// the other single-byte encodings that keep ASCII pass, as do UTF-16 and UTF-32 declared for files that are in them.
+// ASCII bytes inside its characters, EBCDIC moves them all). So the decoder of a declared encoding is tried on
+// units first, ASCII ones in every pair and others before them, and the encoding refused unless it gives back every
+// ASCII unit as that character and no ASCII character from anything else: then the markup the scanner sees is the
+// markup the parser reads. UTF-8, Latin-1, Windows-1252 and the other single-byte encodings that keep ASCII pass, as
+// do UTF-16 and UTF-32 declared for files that are in them; an encoding the parser does not know is refused too.
 //
 // Behind the parser, check() looks at what it reports (entity declarations, attributes, namespaces in force) with
 // the same bounds, so that a construct the scan missed still ends the reading.
