@@ -2,7 +2,7 @@
 // our code: QSaveFile for writing, QDomDocument::setContent for reading. Then files built to be costly: the most
 // markup the reader lets through (tags with 100 attributes, 100 namespaces in force), which must cost about what
 // a plain file of the same size does, and files it refuses (100,000 attributes on one tag, an entity expanded a
-// billion characters wide), which must be refused at once.
+// billion characters wide, both also hidden in UTF-7), which must be refused at once.
 
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -158,9 +159,25 @@ void BM_ReadSameBytesWithQDomDocument(benchmark::State& state)
     setCounters(state, inquiry.xml);
 }
 
+// UTF-7 writes markup as UTF-16 in base64, where a scanner of bytes sees letters and digits only.
+QByteArray inUtf7(const QByteArray& xml)
+{
+    const QString text = QString::fromLatin1(xml.mid(xml.indexOf('\n') + 1)); // after the declaration
+    QByteArray utf16;
+    for (const QChar c : text) {
+        utf16 += char(c.unicode() >> 8);
+        utf16 += char(c.unicode() & 0xFF);
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n+" + utf16.toBase64(QByteArray::OmitTrailingEquals) + "-\n";
+}
+
 // Hostile or odd files of about the given size, in the shapes described at the top.
 QByteArray costlyFile(const std::string& shape, qsizetype bytes)
 {
+    const std::string_view utf7 = " in UTF-7";
+    if (shape.ends_with(utf7)) {
+        return inUtf7(costlyFile(shape.substr(0, shape.size() - utf7.size()), bytes));
+    }
     QByteArray xml = "<?xml version=\"1.0\"?>\n";
     if (shape == "100 attributes per tag") {
         QByteArray tag = "<x";
@@ -236,6 +253,12 @@ BENCHMARK_CAPTURE(BM_ReadCostlyFile, attributes_100000_on_one_tag, std::string("
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadCostlyFile, entity_of_a_billion_characters, std::string("entity of a billion characters"),
                   true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCostlyFile, attributes_100000_on_one_tag_in_utf7,
+                  std::string("100,000 attributes on one tag in UTF-7"), true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCostlyFile, entity_of_a_billion_characters_in_utf7,
+                  std::string("entity of a billion characters in UTF-7"), true)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the XML node layer alone (the markup scanner, Qt's stream parser under it, the node
 // reader over it), without fields or widgets, so that it runs many times faster than the reader's target. Every node
 // is visited, texts included, and an error's message is built. Besides crashes and sanitizer reports it checks
-// that the message of an error has its "Linie: N" line and no control characters but line feeds and tabs.
+// that the message of an error has its "Linie: N" line and no control characters but line feeds and tabs, and that
+// the parser never reported a construct the markup scanner holds back (an entity declaration, too many attributes
+// or namespaces): whatever the encoding, the scanner must have refused it before the parser read it.
 // Run it through fuzz/run, which seeds it from the test fixtures.
 #include "file/XmlNodeReader.h"
 
@@ -57,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XmlNodeReader nodes(buffer);
     visit(nodes, 0);
     nodes.readToEnd();
+    if (nodes.parserSawRefusedMarkup()) {
+        std::fprintf(stderr, "the parser read markup the scanner holds back: %s\n", qPrintable(nodes.errorMessage()));
+        std::abort();
+    }
     if (nodes.hasError()) {
         const QString message = nodes.errorMessage();
         if (!message.contains(QStringLiteral("\nLinie: ")) || std::any_of(message.begin(), message.end(), isControl)) {

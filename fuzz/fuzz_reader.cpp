@@ -1,11 +1,14 @@
-// Feeds arbitrary bytes to the inquiry reader. Besides crashes and sanitizer reports it checks one property: what
-// the reader left in the fields, written and read back, gives the same values (a text of XML white space alone
-// comes back empty, as the format says). Most inputs change no field; for them the round trip is skipped, since it
-// would only write and read the empty inquiry again. Run it through fuzz/run, which seeds it from the test fixtures.
+// Feeds arbitrary bytes to the inquiry reader. Besides crashes and sanitizer reports it checks two properties: the
+// parser under the reader never reported a construct the markup scanner holds back (an entity declaration, too many
+// attributes or namespaces), and what the reader left in the fields, written and read back, gives the same values (a
+// text of XML white space alone comes back empty, as the format says). Most inputs change no field; for them the
+// round trip is skipped, since it would only write and read the empty inquiry again. Run it through fuzz/run, which
+// seeds it from the test fixtures.
 
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
+#include "file/XmlNodeReader.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 
@@ -66,6 +69,21 @@ LoadResult load(const QByteArray& bytes)
     return LoadInquiry(*notebook, buffer);
 }
 
+// The reader stops at the first element it cannot read; the node layer under it is read to the end here on its own,
+// through the same scanner and parser.
+void requireScannerHeldBack(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    XmlNodeReader nodes(buffer);
+    nodes.readToEnd();
+    if (nodes.parserSawRefusedMarkup()) {
+        std::fprintf(stderr, "the parser read markup the scanner holds back: %s\n", qPrintable(nodes.errorMessage()));
+        std::abort();
+    }
+}
+
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
@@ -88,9 +106,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    requireScannerHeldBack(bytes);
     notebook->ResetFields();
     try {
-        load(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        load(bytes);
     } catch (const LumoraError&) {
         // Errors are what much of the input deserves; the fields hold what was applied before.
     }

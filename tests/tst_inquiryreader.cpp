@@ -3,11 +3,13 @@
 #include "core/LumoraError.h"
 #include "file/InquiryFormat.h"
 #include "file/InquiryReader.h"
+#include "file/MarkupScanner.h"
 #include "form/AnfrageNotebook.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -30,6 +32,10 @@ private slots:
     void deeplyNestedElements();
     void costlyMarkup_data();
     void costlyMarkup();
+    void declaredEncodings_data();
+    void declaredEncodings();
+    void parsedMarkupChecked_data();
+    void parsedMarkupChecked();
     void controlCharactersInMessages();
     void fileOf100MegabytesCutOff();
 
@@ -438,6 +444,127 @@ void TestInquiryReader::costlyMarkup()
     // A message given without its source line (the one of a UTF-16 file is not decoded) is compared up to it.
     QCOMPARE(message.endsWith(QLatin1Char('\n')) ? gotMessage.left(message.size()) : gotMessage, message);
     QCOMPARE(gotChanges, changes);
+}
+
+// The parser decodes with the encoding the declaration names; the scanner must see the markup it reads. Encodings that
+// keep ASCII's bytes and UTF-16 as the file is written are read (Latin-1: latin1-declared.xml above); an encoding that
+// writes markup otherwise is refused before the parser sees what it would hide, and so is one that does not fit the
+// file's first bytes or is unknown.
+void TestInquiryReader::declaredEncodings_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("changes");
+
+    const auto row = [](const char* fixture) -> QTestData& {
+        return QTest::newRow(fixture) << QString::fromLatin1(fixture);
+    };
+    const QStringList koeln{QStringLiteral("edStammOrt=Köln")};
+    const QString notAscii =
+        QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, in der Zeichen wie < und & "
+                       "nicht als ihre ASCII-Bytes stehen; Anfragedateien sind in UTF-8 "
+                       "geschrieben.\nLinie: 1\n%2");
+    const QString notFitting =
+        QStringLiteral("Die Zeichenkodierung „%1“, die die Datei deklariert, passt nicht zu ihren ersten Bytes (%2).\n"
+                       "Linie: 1\n");
+
+    row("encoding-utf-8.xml") << "read"
+                              << "" << koeln;
+    row("encoding-windows-1252.xml") << "read"
+                                     << "" << QStringList{"edStammOrt=€ 5 für Köln"};
+    row("encoding-utf-16le-bom.xml") << "read"
+                                     << "" << koeln;
+    row("encoding-utf-16be-bom.xml") << "read"
+                                     << "" << koeln;
+    row("encoding-utf-16le.xml") << "read"
+                                 << "" << koeln;
+    row("encoding-utf-16be.xml") << "read"
+                                 << "" << koeln;
+
+    row("encoding-utf-7.xml") << "error" << notAscii.arg("UTF-7", "<?xml version='1.0' encoding = 'UTF-7' ?")
+                              << QStringList();
+    // UTF-7 carries an entity declaration and a tag with 101 attributes in base64.
+    row("encoding-utf-7-entities.xml") << "error" << notAscii.arg("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>")
+                                       << QStringList();
+    row("encoding-utf-7-attributes.xml") << "error"
+                                         << notAscii.arg("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>")
+                                         << QStringList();
+    // Shift_JIS takes ASCII bytes into its double-byte characters.
+    row("encoding-shift-jis.xml") << "error"
+                                  << notAscii.arg("Shift_JIS", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"")
+                                  << QStringList();
+    row("encoding-utf-8-declared-utf-16.xml")
+        << "error" << notAscii.arg("UTF-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>") << QStringList();
+    // Without a byte-order mark, UTF-16 is read in the machine's byte order.
+    row("encoding-utf-16be-declared-utf-16.xml") << "error" << notFitting.arg("UTF-16", "UTF-16BE") << QStringList();
+    row("encoding-unknown.xml") << "error"
+                                << "Die Datei deklariert die Zeichenkodierung „X-UNBEKANNT“, die nicht unterstützt "
+                                   "wird; Anfragedateien sind in UTF-8 geschrieben.\nLinie: 1\n"
+                                   "<?xml version=\"1.0\" encoding=\"X-UNBEKANN"
+                                << QStringList();
+}
+
+void TestInquiryReader::declaredEncodings()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    QFETCH(QStringList, changes);
+    QString gotOutcome;
+    QString gotMessage;
+    QStringList gotChanges;
+    load(fixturePath(QStringLiteral("inquiry/reader/") + fixture), gotOutcome, gotMessage, gotChanges);
+    QCOMPARE(gotOutcome, outcome);
+    // A message given without its source line (the one of a UTF-16 file is not decoded) is compared up to it.
+    QCOMPARE(message.endsWith(QLatin1Char('\n')) ? gotMessage.left(message.size()) : gotMessage, message);
+    QCOMPARE(gotChanges, changes);
+}
+
+// Behind the parser the same bounds hold for what it reports, so that a construct the scan missed still ends the
+// reading; the scan is left out here.
+void TestInquiryReader::parsedMarkupChecked_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");
+
+    const auto attributes = [](int count, const char* name) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i) {
+            text += ' ' + QByteArray(name) + QByteArray::number(i) + "=\"u\"";
+        }
+        return text;
+    };
+    QTest::newRow("entity declared")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a/>")
+        << "Die Datei deklariert Entitäten (<!ENTITY ...>); Anfragedateien enthalten keine.";
+    QTest::newRow("document type without entities") << QByteArray("<!DOCTYPE a [<!ELEMENT a ANY>]><a/>") << "";
+    QTest::newRow("100 attributes") << "<a" + attributes(99, "a") + attributes(1, "xmlns:p") + "/>"
+                                    << "";
+    QTest::newRow("101 attributes, one a namespace declaration")
+        << "<a" + attributes(100, "a") + attributes(1, "xmlns:p") + "/>"
+        << "Ein Element hat mehr als 100 Attribute; Elemente einer Anfragedatei haben höchstens zwei.";
+    QTest::newRow("101 namespaces in force")
+        << "<a" + attributes(60, "xmlns:p") + "><b" + attributes(41, "xmlns:q") + "/></a>"
+        << "Mehr als 100 Namensräume sind zugleich deklariert; eine Anfragedatei deklariert einen.";
+    QTest::newRow("namespaces of closed elements no longer count")
+        << "<a" + attributes(60, "xmlns:p") + "><b" + attributes(40, "xmlns:q") + "/><b" + attributes(40, "xmlns:q") +
+               "/></a>"
+        << "";
+}
+
+void TestInquiryReader::parsedMarkupChecked()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    QXmlStreamReader xml(content);
+    MarkupScanner scanner;
+    while (!xml.atEnd() && scanner.check(xml)) {
+        xml.readNext();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(scanner.refusal(), refusal);
+    QCOMPARE(scanner.refusedAfterParsing(), !refusal.isEmpty());
 }
 
 // A message quotes the line of the file where reading stopped; the file's control characters must not reach the

@@ -2,10 +2,22 @@
 
 #include "file/XmlChars.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
 namespace {
+
+// Converter names are short (the longest ICU knows has some 40 characters); a longer one is no name of an encoding.
+constexpr qsizetype MaxEncodingName = 64;
+// Enough of a name to tell "xmlns", "xmlns:" and "encoding".
+constexpr qsizetype NameChars = 8;
 
 bool isPrefixOfAny(const QByteArray& word, std::initializer_list<std::string_view> keywords)
 {
@@ -24,22 +36,146 @@ char keywordChar(char32_t c)
     return c < 0x80 ? char(c) : '\x80';
 }
 
+// The name of an encoding as XML allows it: a letter, then letters, digits, ".", "_" and "-".
+bool isEncodingName(QStringView name)
+{
+    const auto letter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    return !name.isEmpty() && name.size() <= MaxEncodingName && letter(name.front()) &&
+           std::all_of(name.begin(), name.end(), [&letter](QChar c) {
+               return letter(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+           });
+}
+
+void appendUnit(QByteArray& bytes, char32_t unit, int unitSize, bool bigEndian)
+{
+    for (int k = 0; k < unitSize; ++k) {
+        bytes.append(char(unit >> (8 * (bigEndian ? unitSize - 1 - k : k))));
+    }
+}
+
+// Whether decoder, given code units as the scanner reads them (after the file's byte-order mark), gives back each
+// ASCII unit as that character wherever it stands, and gives no ASCII character for anything else. The units are
+// tried in pairs: every ASCII unit after every other, so that one which begins a shift or an escape (UTF-7's "+",
+// ISO-2022's ESC, HZ's "~{") shows in the unit after it; and every unit beyond ASCII before every ASCII unit and
+// before every other, so that a character that takes an ASCII byte into it (Shift_JIS, GB18030) shows, and one that
+// becomes an ASCII character. For units of two and four bytes a sample beyond ASCII stands for the rest.
+bool decodesAsScanned(QStringDecoder& decoder, int unitSize, bool bigEndian, const QByteArray& byteOrderMark)
+{
+    QByteArray bytes = byteOrderMark;
+    QString expected;
+    for (char16_t a = 0; a < 0x80; ++a) {
+        for (char16_t b = 0; b < 0x80; ++b) {
+            appendUnit(bytes, a, unitSize, bigEndian);
+            appendUnit(bytes, b, unitSize, bigEndian);
+            expected += QChar(a);
+            expected += QChar(b);
+        }
+    }
+    QString decoded = decoder(bytes);
+    if (decoded.startsWith(QChar::ByteOrderMark)) {
+        decoded.remove(0, 1);
+    }
+    if (decoded != expected) {
+        return false;
+    }
+
+    std::vector<char32_t> others;
+    if (unitSize == 1) {
+        for (char32_t unit = 0x80; unit <= 0xFF; ++unit) {
+            others.push_back(unit);
+        }
+    } else if (unitSize == 2) {
+        // A swapped "<", a surrogate pair and lone halves, the byte-order marks, a full-width "<".
+        others = {0x80, 0xE4, 0x3C00, 0xD83D, 0xDE00, 0xFEFF, 0xFFFE, 0xFF1C};
+    } else {
+        others = {0x80, 0xE4, 0x1F600, 0x3C000000, 0xD800, 0x110000, 0xFFFFFFFF};
+    }
+    bytes.clear();
+    expected.clear();
+    for (const char32_t other : others) {
+        for (char16_t a = 0; a < 0x80; ++a) {
+            appendUnit(bytes, other, unitSize, bigEndian);
+            appendUnit(bytes, a, unitSize, bigEndian);
+            expected += QChar(a);
+        }
+    }
+    for (const char32_t first : others) {
+        for (const char32_t second : others) {
+            appendUnit(bytes, first, unitSize, bigEndian);
+            appendUnit(bytes, second, unitSize, bigEndian);
+        }
+    }
+    decoded = decoder(bytes);
+    decoded.removeIf([](QChar c) { return c.unicode() >= 0x80; });
+    return decoded == expected;
+}
+
+enum class Verdict { Unknown, HidesMarkup, KeepsMarkup };
+
+// What the decoder of the encoding called name does to the markup of units laid out so. Trying a decoder takes
+// about a millisecond, and the same few encodings come again and again: the verdicts on the first names met are
+// kept.
+Verdict judgeEncoding(const QByteArray& name, int unitSize, bool bigEndian, const QByteArray& byteOrderMark)
+{
+    constexpr qsizetype KeptVerdicts = 64;
+    static QMutex mutex;
+    static QHash<QByteArray, Verdict> verdicts;
+    const QByteArray key =
+        name + ' ' + QByteArray::number(unitSize) + (bigEndian ? " BE " : " LE ") + byteOrderMark.toHex();
+    const QMutexLocker lock(&mutex);
+    if (const auto known = verdicts.constFind(key); known != verdicts.constEnd()) {
+        return *known;
+    }
+    QStringDecoder decoder(name.constData());
+    const Verdict verdict = !decoder.isValid()                                              ? Verdict::Unknown
+                            : decodesAsScanned(decoder, unitSize, bigEndian, byteOrderMark) ? Verdict::KeepsMarkup
+                                                                                            : Verdict::HidesMarkup;
+    if (verdicts.size() < KeptVerdicts) {
+        verdicts.insert(key, verdict);
+    }
+    return verdict;
+}
+
+QString entitiesMessage()
+{
+    return QStringLiteral("Die Datei deklariert Entitäten (<!ENTITY ...>); Anfragedateien enthalten keine.");
+}
+
+QString attributesMessage()
+{
+    return QStringLiteral("Ein Element hat mehr als %1 Attribute; Elemente einer Anfragedatei haben höchstens zwei.")
+        .arg(MarkupScanner::MaxAttributes);
+}
+
+QString namespacesMessage()
+{
+    return QStringLiteral("Mehr als %1 Namensräume sind zugleich deklariert; eine Anfragedatei deklariert einen.")
+        .arg(MarkupScanner::MaxNamespaces);
+}
+
 } // namespace
 
 void MarkupScanner::detectEncoding()
 {
-    const auto b = [this](int i) { return uchar(m_carry.at(i)); };
-    m_unitSize = 1;
-    if ((b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF) || (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3))) {
-        m_unitSize = 4;
-        m_bigEndian = true;
-    } else if ((b(0) == 0xFF && b(1) == 0xFE && b(2) == 0 && b(3) == 0) || (b(0) && !b(1) && !b(2) && !b(3))) {
-        m_unitSize = 4;
-    } else if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0 && b(1))) {
+    // As the parser does: by a byte-order mark, else by a first character "<" in UTF-16 or UTF-32, else UTF-8.
+    m_encoding = QStringConverter::encodingForData(m_carry, u'<').value_or(QStringConverter::Utf8);
+    switch (m_encoding) {
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
         m_unitSize = 2;
-        m_bigEndian = true;
-    } else if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) && b(1) == 0)) {
-        m_unitSize = 2;
+        break;
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        m_unitSize = 4;
+        break;
+    default:
+        m_unitSize = 1;
+        break;
+    }
+    m_bigEndian = m_encoding == QStringConverter::Utf16BE || m_encoding == QStringConverter::Utf32BE;
+    const QByteArray mark = QStringEncoder(m_encoding)(QStringView(u"\uFEFF"));
+    if (m_carry.startsWith(mark)) {
+        m_byteOrderMark = mark;
     }
 }
 
@@ -119,7 +255,8 @@ void MarkupScanner::step(char32_t c)
             m_state = State::Bang;
             m_keyword.clear();
         } else if (c == '?') {
-            m_state = State::Instruction;
+            m_state = State::Target;
+            m_keyword.clear();
             m_last = 0;
         } else if (c == '/') {
             m_state = State::EndTag;
@@ -156,10 +293,27 @@ void MarkupScanner::step(char32_t c)
             m_state = State::Content;
         }
         break;
+    case State::Target:
+        // The XML declaration names the encoding the parser goes on with. Only the first thing in a document is
+        // one; any other instruction called so makes the parser fail, and has its encoding checked all the same.
+        if (isXmlSpace(c) && m_keyword.toLower() == "xml") {
+            m_state = State::Declaration;
+            m_inName = false;
+            m_quote = 0;
+            m_inEncoding = false;
+        } else if (isXmlSpace(c) || c == '?') {
+            m_state = State::Instruction; // a "?" may begin the end
+        } else if (m_keyword.size() < 4) {
+            m_keyword.append(keywordChar(c));
+        }
+        break;
     case State::Instruction:
         if (c == '>' && last == '?') {
             m_state = State::Content;
         }
+        break;
+    case State::Declaration:
+        declarationChar(c);
         break;
     case State::EndTag:
         if (c == '>') {
@@ -209,7 +363,7 @@ void MarkupScanner::step(char32_t c)
             m_state = State::SubsetComment;
             m_last = 0;
         } else if (m_keyword == "ENTITY") {
-            refuse(QStringLiteral("Die Datei deklariert Entitäten (<!ENTITY ...>); Anfragedateien enthalten keine."));
+            refuse(entitiesMessage());
         } else if (m_keyword == "ATTLIST") {
             refuse(QStringLiteral(
                 "Die Datei deklariert Attributlisten (<!ATTLIST ...>); Anfragedateien enthalten keine."));
@@ -255,15 +409,12 @@ void MarkupScanner::startTagChar(char32_t c, char32_t last)
         m_inName = false;
     } else if (c == '=') {
         m_inName = false;
-        const bool declaration = (m_nameLength == 5 && m_name == "xmlns") || (m_nameLength > 6 && m_name == "xmlns:");
+        const bool declaration =
+            (m_nameLength == 5 && m_name == "xmlns") || (m_nameLength > 6 && m_name.startsWith("xmlns:"));
         if (++m_attributes > MaxAttributes) {
-            refuse(QStringLiteral(
-                       "Ein Element hat mehr als %1 Attribute; Elemente einer Anfragedatei haben höchstens zwei.")
-                       .arg(MaxAttributes));
+            refuse(attributesMessage());
         } else if (declaration && m_namespaces + ++m_declarations > MaxNamespaces) {
-            refuse(
-                QStringLiteral("Mehr als %1 Namensräume sind zugleich deklariert; eine Anfragedatei deklariert einen.")
-                    .arg(MaxNamespaces));
+            refuse(namespacesMessage());
         }
     } else if (c == '>') {
         if (last != '/') {
@@ -273,16 +424,115 @@ void MarkupScanner::startTagChar(char32_t c, char32_t last)
     } else if (isXmlSpace(c)) {
         m_inName = false;
     } else {
-        if (!m_inName) {
-            m_inName = true;
-            m_name.clear();
-            m_nameLength = 0;
-        }
-        if (m_name.size() < 6) {
-            m_name.append(keywordChar(c));
-        }
-        ++m_nameLength;
+        nameChar(c);
     }
+}
+
+void MarkupScanner::declarationChar(char32_t c)
+{
+    if (m_quote != 0) {
+        if (c == m_quote) {
+            m_quote = 0;
+            if (std::exchange(m_inEncoding, false)) {
+                checkDeclaredEncoding();
+            }
+        } else if (m_inEncoding && m_declaredEncoding.size() <= MaxEncodingName) {
+            m_declaredEncoding += c < 0x80 ? QChar(char16_t(c)) : QChar(QChar::ReplacementCharacter);
+        }
+        return;
+    }
+    if (c == '"' || c == '\'') {
+        m_quote = c;
+        m_inName = false;
+        m_inEncoding = m_nameLength == 8 && m_name == "encoding";
+        m_declaredEncoding.clear();
+    } else if (c == '>') {
+        m_state = State::Content; // with "?>" as it should, or without, which the parser refuses
+    } else if (c == '=' || c == '?' || isXmlSpace(c)) {
+        m_inName = false;
+    } else {
+        nameChar(c);
+    }
+}
+
+void MarkupScanner::nameChar(char32_t c)
+{
+    if (!m_inName) {
+        m_inName = true;
+        m_name.clear();
+        m_nameLength = 0;
+    }
+    if (m_name.size() < NameChars) {
+        m_name.append(keywordChar(c));
+    }
+    ++m_nameLength;
+}
+
+void MarkupScanner::checkDeclaredEncoding()
+{
+    const QString& name = m_declaredEncoding;
+    const QByteArray latin1 = name.toLatin1();
+    // Naming the encoding the parser has detected changes nothing (the UTF-8 of every inquiry file).
+    if (QStringConverter::encodingForName(latin1.constData()) == m_encoding) {
+        return;
+    }
+    const Verdict verdict =
+        isEncodingName(name) ? judgeEncoding(latin1, m_unitSize, m_bigEndian, m_byteOrderMark) : Verdict::Unknown;
+    if (verdict == Verdict::Unknown) {
+        const QString shown = name.size() > MaxEncodingName ? name.left(MaxEncodingName) + u'…' : name;
+        refuse(QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, die nicht unterstützt wird; "
+                              "Anfragedateien sind in UTF-8 geschrieben.")
+                   .arg(shown));
+    } else if (verdict == Verdict::HidesMarkup) {
+        if (m_unitSize == 1 && m_byteOrderMark.isEmpty()) {
+            refuse(QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, in der Zeichen wie < und & nicht "
+                                  "als ihre ASCII-Bytes stehen; Anfragedateien sind in UTF-8 geschrieben.")
+                       .arg(name));
+        } else {
+            refuse(QStringLiteral("Die Zeichenkodierung „%1“, die die Datei deklariert, passt nicht zu ihren ersten "
+                                  "Bytes (%2).")
+                       .arg(name, QString::fromLatin1(QStringConverter::nameForEncoding(m_encoding))));
+        }
+    }
+}
+
+bool MarkupScanner::check(const QXmlStreamReader& xml)
+{
+    if (refused()) {
+        return false;
+    }
+    switch (xml.tokenType()) {
+    case QXmlStreamReader::DTD:
+        if (!xml.entityDeclarations().isEmpty()) {
+            refuseParsed(entitiesMessage(), xml.lineNumber());
+        }
+        break;
+    case QXmlStreamReader::StartElement: {
+        ++m_parsedDepth;
+        const qsizetype declarations = xml.namespaceDeclarations().size();
+        if (declarations > 0) {
+            m_parsedDeclaringElements.emplace_back(m_parsedDepth, declarations);
+            m_parsedNamespaces += declarations;
+        }
+        // The parser keeps namespace declarations apart from the attributes; the scan counts them among them.
+        if (xml.attributes().size() + declarations > MaxAttributes) {
+            refuseParsed(attributesMessage(), xml.lineNumber());
+        } else if (m_parsedNamespaces > MaxNamespaces) {
+            refuseParsed(namespacesMessage(), xml.lineNumber());
+        }
+        break;
+    }
+    case QXmlStreamReader::EndElement:
+        if (!m_parsedDeclaringElements.empty() && m_parsedDeclaringElements.back().first == m_parsedDepth) {
+            m_parsedNamespaces -= m_parsedDeclaringElements.back().second;
+            m_parsedDeclaringElements.pop_back();
+        }
+        --m_parsedDepth;
+        break;
+    default:
+        break;
+    }
+    return !refused();
 }
 
 void MarkupScanner::openElement()
@@ -309,4 +559,11 @@ void MarkupScanner::refuse(const QString& message)
 {
     m_refusal = message;
     m_refusalLine = m_markupLine;
+}
+
+void MarkupScanner::refuseParsed(const QString& message, qint64 line)
+{
+    m_refusal = message;
+    m_refusalLine = line;
+    m_afterParsing = true;
 }

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringConverter>
 
 #include <utility>
 #include <vector>
+
+class QXmlStreamReader;
 
 // Looks over the bytes of an XML document before the parser gets them, and stops at the few constructs that let a
 // small file cost the parser time or memory far beyond its size. An inquiry file needs none of them:
@@ -16,8 +19,19 @@
 // - more than MaxNamespaces namespace declarations in force at once: the parser looks each prefix up among all.
 // The scanner knows just enough of XML to tell markup from text (comments, CDATA sections, processing
 // instructions, quoted values, the document type with its internal subset); whatever else is wrong with a file is
-// left to the parser. It works on ASCII, UTF-8 and the other encodings that keep ASCII's bytes, and on UTF-16 and
-// UTF-32 as told by the first bytes, and keeps only a few counters between chunks.
+// left to the parser. It keeps only a few counters between chunks.
+//
+// The scanner reads code units of one, two or four bytes, told by the first bytes as the parser tells them, and
+// takes a unit below 0x80 for that ASCII character. The parser decodes with the encoding the XML declaration names,
+// and some encodings write markup other than as those units (UTF-7 and its kin shift into base64, Shift_JIS hides
+// ASCII bytes inside its characters, EBCDIC moves them all). So the decoder of a declared encoding is tried on
+// units first, ASCII ones in every pair and others before them, and the encoding refused unless it gives back every
+// ASCII unit as that character and no ASCII character from anything else: then the markup the scanner sees is the
+// markup the parser reads. UTF-8, Latin-1, Windows-1252 and the other single-byte encodings that keep ASCII pass, as
+// do UTF-16 and UTF-32 declared for files that are in them; an encoding the parser does not know is refused too.
+//
+// Behind the parser, check() looks at what it reports (entity declarations, attributes, namespaces in force) with
+// the same bounds, so that a construct the scan missed still ends the reading.
 class MarkupScanner
 {
 public:
@@ -33,9 +47,16 @@ public:
     // bytes from then on need not be given to the parser.
     bool scan(QByteArrayView bytes);
 
+    // Checks the token the parser has just read: a document type that declares entities, a start tag with more than
+    // MaxAttributes attributes, more than MaxNamespaces namespace declarations in force. False once the document
+    // is refused.
+    bool check(const QXmlStreamReader& xml);
+
     bool refused() const { return !m_refusal.isEmpty(); }
     QString refusal() const { return m_refusal; }
     qint64 refusalLine() const { return m_refusalLine; }
+    // True when check() refused the document: the parser read a construct that the scan should have held back.
+    bool refusedAfterParsing() const { return m_afterParsing; }
 
 private:
     enum class State {
@@ -44,7 +65,9 @@ private:
         Bang,              // after "<!", reading the keyword
         Comment,           // up to "-->"
         CData,             // up to "]]>"
+        Target,            // after "<?", reading the target
         Instruction,       // up to "?>"
+        Declaration,       // the XML declaration's pseudo-attributes up to ">"
         EndTag,            // up to ">"
         StartTag,          // names and quoted values up to ">"
         Doctype,           // the document type outside its internal subset
@@ -59,11 +82,18 @@ private:
     void detectEncoding();
     void step(char32_t c);
     void startTagChar(char32_t c, char32_t last);
+    void declarationChar(char32_t c);
+    void nameChar(char32_t c);
+    void checkDeclaredEncoding();
     void openElement();
     void closeElement();
     void refuse(const QString& message);
+    void refuseParsed(const QString& message, qint64 line);
 
-    // Encoding: bytes per code unit (1, 2 or 4) and byte order, decided on the first four bytes.
+    // Encoding: as the parser detects it on the first four bytes, with its byte-order mark if the file has one;
+    // bytes per code unit (1, 2 or 4) and byte order.
+    QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
+    QByteArray m_byteOrderMark;
     int m_unitSize = 0;
     bool m_bigEndian = false;
     QByteArray m_carry; // the first bytes until the encoding is known, then the bytes of a unit cut off by a chunk
@@ -75,14 +105,19 @@ private:
     char32_t m_quote = 0;    // the quote of a value being scanned, or 0
     char32_t m_last = 0;     // the two code units before the current one, for the end of comments and the like
     char32_t m_beforeLast = 0;
-    QByteArray m_keyword; // after "<!", up to the length of the longest keyword looked for
+    QByteArray m_keyword; // after "<!" or "<?", up to the length of the longest keyword looked for
 
-    // The start tag being scanned: its attributes, its namespace declarations, the attribute name read last.
+    // The start tag being scanned: its attributes, its namespace declarations, the attribute name read last (in the
+    // XML declaration: the pseudo-attribute's).
     int m_attributes = 0;
     int m_declarations = 0;
     bool m_inName = false;
-    QByteArray m_name; // the first characters of the attribute name, enough to tell "xmlns" and "xmlns:"
+    QByteArray m_name; // the first characters of the name, enough to tell "xmlns", "xmlns:" and "encoding"
     qsizetype m_nameLength = 0;
+
+    // The value of the XML declaration's encoding being read, up to MaxEncodingName characters.
+    bool m_inEncoding = false;
+    QString m_declaredEncoding;
 
     // The depth of open elements; for each open element that declares namespaces, its depth and their number;
     // the number in force.
@@ -90,6 +125,13 @@ private:
     std::vector<std::pair<qint64, int>> m_declaringElements;
     qint64 m_namespaces = 0;
 
+    // What the parser reported: the depth of its open elements, the elements that declare namespaces with their
+    // depth and number, the number in force.
+    qint64 m_parsedDepth = 0;
+    std::vector<std::pair<qint64, qsizetype>> m_parsedDeclaringElements;
+    qint64 m_parsedNamespaces = 0;
+
     QString m_refusal;
     qint64 m_refusalLine = 0;
+    bool m_afterParsing = false;
 };

@@ -157,8 +157,15 @@ bool XmlNodeReader::readToken()
         return true;
     }
     for (;;) {
+        if (m_scanner.refused()) {
+            return false;
+        }
         if (!m_xml.atEnd()) {
-            switch (m_xml.readNext()) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (!m_scanner.check(m_xml)) {
+                return false;
+            }
+            switch (token) {
             case QXmlStreamReader::StartElement:
                 ++m_depth;
                 return true;

@@ -12,8 +12,9 @@ class QIODevice;
 // dropped. Nothing is validated and no external entity is resolved; only the nodes asked for are kept, so a large
 // or deeply nested document costs no more memory than its largest text. The bytes reach the parser in chunks,
 // each looked over by a MarkupScanner first: a document that declares entities or attribute lists, or that has too
-// many attributes on a tag or namespaces in force, ends with an error before the parser sees that part, so reading
-// takes time in proportion to the document's size.
+// many attributes on a tag or namespaces in force, or that declares an encoding in which the scanner cannot see its
+// markup, ends with an error before the parser sees that part, so reading takes time in proportion to the
+// document's size. What the parser reports is checked against the same bounds once more.
 class XmlNodeReader
 {
 public:
@@ -43,6 +44,10 @@ public:
     void readToEnd();
 
     bool hasError() const { return m_xml.hasError() || m_scanner.refused(); }
+
+    // True when the parser reported a construct that the scanner holds back (the reading then ended with an
+    // error all the same): the scan has a hole. For the fuzz targets, which stop on it.
+    bool parserSawRefusedMarkup() const { return m_scanner.refusedAfterParsing(); }
 
     // The parser's description (or the scanner's), "Linie: N" on the next line and the first 40 characters of that
     // source line on the one after, control characters shown as "?". For bytes that are not UTF-8 in a UTF-8
