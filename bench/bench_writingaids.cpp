@@ -221,11 +221,11 @@ void BM_FirstCheckWithBigWordList(benchmark::State& state)
     }
     for (auto _ : state) {
         SpellChecker checker(dictionary, list);
-        MemoEdit memo;
-        SpellHighlighter highlighter(&memo, checker);
         QElapsedTimer clock;
         clock.start();
-        checker.loadInBackground();
+        checker.loadInBackground(); // as the window does, before its memos are highlighted
+        MemoEdit memo;
+        SpellHighlighter highlighter(&memo, checker);
         memo.setText(memoText(10 * 1024, false));
         QApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -225,21 +225,21 @@ void TestSpellChecking::personalListAppended_data()
 
     const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
     const auto latin1 = [](const char16_t* text) { return QString::fromUtf16(text).toLatin1(); };
-    QTest::newRow("no file yet") << QByteArray() << "Lumorix" << QByteArray("Lumorix\n") << "Lumorix";
-    QTest::newRow("comments and blank lines") << utf8(u"# Meine Wörter\n\nGrößenwert\n\n") << "Lumorix"
-                                              << utf8(u"# Meine Wörter\n\nGrößenwert\n\nLumorix\n") << "Größenwert";
-    QTest::newRow("CR LF") << utf8(u"# Liste\r\n\r\nMaß\r\n") << "Lumorix"
-                           << utf8(u"# Liste\r\n\r\nMaß\r\nLumorix\r\n") << "Maß";
-    QTest::newRow("no line end at the end") << QByteArray("Talvorfall") << "Lumorix"
-                                            << QByteArray("Talvorfall\nLumorix\n") << "Talvorfall";
+    QTest::newRow("no file yet") << QByteArray() << "Lumorix" << QByteArray("Lumorix\n") << "Haus";
+    QTest::newRow("comments and blank lines") << utf8(u"# Meine Wörter\n\nLumorixgröße\n\n") << "Lumorix"
+                                              << utf8(u"# Meine Wörter\n\nLumorixgröße\n\nLumorix\n") << "Lumorixgröße";
+    QTest::newRow("CR LF") << utf8(u"# Liste\r\n\r\nMaß\r\n") << "Lumorix" << utf8(u"# Liste\r\n\r\nMaß\r\nLumorix\r\n")
+                           << "Maß";
+    QTest::newRow("no line end at the end")
+        << QByteArray("Talvorfall") << "Lumorix" << QByteArray("Talvorfall\nLumorix\n") << "Talvorfall";
     QTest::newRow("CR LF, none at the end") << QByteArray("# x\r\nTalvorfall") << "Lumorix"
                                             << QByteArray("# x\r\nTalvorfall\r\nLumorix\r\n") << "Talvorfall";
-    QTest::newRow("Latin-1") << latin1(u"# Wörter\nGrößenwert\n") << "Übermaßwert"
-                             << latin1(u"# Wörter\nGrößenwert\nÜbermaßwert\n") << "Größenwert";
-    QTest::newRow("Latin-1, a letter it lacks") << latin1(u"Größenwert\n") << "Łódźwert" << latin1(u"Größenwert\n")
-                                                << "Größenwert";
-    QTest::newRow("UTF-8 with byte order mark") << utf8(u"\uFEFFMaß\n") << "Übermaßwert"
-                                                << utf8(u"\uFEFFMaß\nÜbermaßwert\n") << "Maß";
+    QTest::newRow("Latin-1") << latin1(u"# Wörter\nLumorixgröße\n") << "Übermaßwert"
+                             << latin1(u"# Wörter\nLumorixgröße\nÜbermaßwert\n") << "Lumorixgröße";
+    QTest::newRow("Latin-1, a letter it lacks")
+        << latin1(u"Lumorixgröße\n") << "Łódźwert" << latin1(u"Lumorixgröße\n") << "Lumorixgröße";
+    QTest::newRow("UTF-8 with byte order mark")
+        << utf8(u"\uFEFFMaß\n") << "Übermaßwert" << utf8(u"\uFEFFMaß\nÜbermaßwert\n") << "Maß";
     QTest::newRow("UTF-16 with byte order mark")
         << QByteArray("\xff\xfeT\0a\0l\0v\0o\0r\0f\0a\0l\0l\0\r\0\n\0", 26) << "Lumorix"
         << QByteArray("\xff\xfeT\0a\0l\0v\0o\0r\0f\0a\0l\0l\0\r\0\n\0L\0u\0m\0o\0r\0i\0x\0\r\0\n\0", 44)

@@ -110,9 +110,7 @@ bool syncToDisk(QFile& file)
 
 } // namespace
 
-PersonalWordList::PersonalWordList(const QString& path) : m_path(path)
-{
-}
+PersonalWordList::PersonalWordList(const QString& path) : m_path(path) {}
 
 QStringList PersonalWordList::words() const
 {
