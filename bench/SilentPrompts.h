@@ -9,6 +9,8 @@ public:
     void setParentWindow(QWidget*) override {}
     bool confirm(const QString&) override { return false; }
     void error(const QString&) override {}
+    SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
+    void savedIncomplete(const QString&) override {}
     std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }

@@ -126,6 +126,14 @@ void TestCompletenessCheck::message_data()
     QTest::newRow("two blanks in Ort") << with({"edStammOrt=  "}) << QStringList();
     QTest::newRow("one character beyond the BMP in Ort")
         << with({QStringLiteral("edStammOrt=\U0001F600")}) << lines(headingOne, {ort});
+    // Code points count, whatever they look like together.
+    QTest::newRow("two characters beyond the BMP in Ort")
+        << with({QStringLiteral("edStammOrt=\U0001F600\U0001F44D")}) << QStringList();
+    QTest::newRow("a letter and its combining mark in Ort")
+        << with({QStringLiteral("edStammOrt=e\u0301")}) << QStringList();
+    QTest::newRow("one Greek letter in Ort") << with({QStringLiteral("edStammOrt=β")}) << lines(headingOne, {ort});
+    QTest::newRow("a character beyond the BMP in a memo")
+        << with({QStringLiteral("memLoesungsansatz=\U0001F600")}) << lines(headingOne, {loesung});
     QTest::newRow("one digit in a count") << with({"edRelevanzAnzahlDiesesJahr=5"}) << QStringList();
     QTest::newRow("empty count") << with({"edRelevanzAnzahlVorherigesJahr="}) << lines(headingOne, {vorherigesJahr});
     QTest::newRow("one blank in a count memo") << with({"memRelevanzPexalSystem= "}) << QStringList();

@@ -1,3 +1,4 @@
+#include "InquiryTestSupport.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
 #include "app/ufrmInfo.h"
@@ -8,8 +9,11 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +41,48 @@ void onNextDialog(const std::function<void(QDialog*)>& inspect)
     });
 }
 
+// Answers the modal dialogs that open from now on, each with the next handler; one without a handler is rejected.
+// A handler that leaves its dialog open (a failed check) has it rejected as well, so that no test hangs.
+class DialogAnswers
+{
+public:
+    explicit DialogAnswers(QList<std::function<void(QDialog*)>> handlers) : m_handlers(std::move(handlers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(10);
+    }
+
+    QStringList titles; // of the dialogs answered, in turn
+
+private:
+    void answer()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_last) {
+            return;
+        }
+        m_last = dialog;
+        titles << dialog->windowTitle();
+        if (!m_handlers.isEmpty()) {
+            m_handlers.takeFirst()(dialog);
+        }
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+
+    QList<std::function<void(QDialog*)>> m_handlers;
+    QTimer m_timer;
+    QPointer<QDialog> m_last;
+};
+
+// A key pressed where the box has its focus, as a user's key press arrives.
+void press(QDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    QTest::keyClick(target, key, modifiers);
+}
+
 // The completeness message of an empty inquiry: the longest one there is.
 QString longestMessage()
 {
@@ -61,6 +107,11 @@ private slots:
     void infoDialogCaption();
     void startMessageBelongsToTheWindow();
     void printerSetupDoesNotSayPrint();
+    void saveQuestionBox_data();
+    void saveQuestionBox();
+    void saveQuestionKeysInTheWindow_data();
+    void saveQuestionKeysInTheWindow();
+    void savedMessageIsAWarning();
 };
 
 // Every line of the message is shown whole within the box, the box within the screen (1280 pixels wide under the
@@ -203,6 +254,156 @@ void TestDialogs::printerSetupDoesNotSayPrint()
     QVERIFY(!prompts.printerSetup(printer));
     QCOMPARE(title, QStringLiteral("Druckereinrichtung"));
     QCOMPARE(confirm, QStringLiteral("OK"));
+}
+
+// The question before unsaved input is lost: Speichern is the default button, which Enter presses; Esc and the
+// close box cancel; Alt+V discards.
+void TestDialogs::saveQuestionBox_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Prompts::SaveChoice>("choice");
+    QTest::newRow("Enter") << "Return" << Prompts::SaveChoice::Save;
+    QTest::newRow("Esc") << "Escape" << Prompts::SaveChoice::Cancel;
+    QTest::newRow("close box") << "close" << Prompts::SaveChoice::Cancel;
+    QTest::newRow("Alt+V") << "Alt+V" << Prompts::SaveChoice::Discard;
+}
+
+void TestDialogs::saveQuestionBox()
+{
+    QFETCH(QString, action);
+    QFETCH(Prompts::SaveChoice, choice);
+    const QString question =
+        QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+    QString focused;
+    DialogAnswers answers({[&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QCOMPARE(box->text(), question);
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->parentWidget(), &window);
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+        focused = qobject_cast<QPushButton*>(box->focusWidget()) ? box->focusWidget()->property("text").toString()
+                                                                 : QString();
+        if (action == QLatin1String("close")) {
+            box->close();
+        } else if (action == QLatin1String("Alt+V")) {
+            // A button's mnemonic works in the active window only, and clicks the button after a moment.
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            press(box, Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(!box->isVisible());
+        } else {
+            press(box, action == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    }});
+    QtPrompts prompts(&window);
+    QCOMPARE(prompts.askToSave(question), choice);
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Bestätigen")});
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"), "Abbrechen"}));
+    QCOMPARE(defaultButton, QStringLiteral("&Speichern"));
+    QCOMPARE(focused, QStringLiteral("&Speichern"));
+    QCOMPARE(escapeButton, QStringLiteral("Abbrechen"));
+}
+
+// The window with the real prompts, closed with unsaved input: Enter in the question saves a bound inquiry and the
+// window closes; without a file it opens the save dialog, and cancelling that keeps the window. Esc changes nothing.
+void TestDialogs::saveQuestionKeysInTheWindow_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("saveDialog"); // whether the save dialog opened after the question (and was cancelled)
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("bound, Enter") << true << Qt::Key_Return << false << true;
+    QTest::newRow("bound, Esc") << true << Qt::Key_Escape << false << false;
+    QTest::newRow("no file, Esc") << false << Qt::Key_Escape << false << false;
+    QTest::newRow("no file, Enter, dialog cancelled") << false << Qt::Key_Return << true << false;
+}
+
+void TestDialogs::saveQuestionKeysInTheWindow()
+{
+    QFETCH(bool, bound);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, saveDialog);
+    QFETCH(bool, closed);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.xml"));
+    QVERIFY(QFile::copy(fixturePath(QStringLiteral("check/complete.xml")), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = readFixture(QStringLiteral("check/complete.xml"));
+    QtPrompts prompts;
+    QStringList arguments{QStringLiteral("lumora")};
+    if (bound) {
+        arguments << file;
+    }
+    TfrmLumora window(prompts, arguments);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit* ort = window.pcAnfrage()->edit(u"edStammOrt");
+    ort->setText(QStringLiteral("β-Blocker ≥ 75"));
+
+    bool fileDialog = false;
+    DialogAnswers answers({[key](QDialog* box) { press(box, key); },
+                           [&fileDialog](QDialog* dialog) { fileDialog = qobject_cast<QFileDialog*>(dialog); }});
+    window.close();
+    QCOMPARE(answers.titles.value(0), QStringLiteral("Bestätigen"));
+    QCOMPARE(answers.titles.size(), saveDialog ? 2 : 1);
+    QCOMPARE(fileDialog, saveDialog);
+    QCOMPARE(!window.isVisible(), closed);
+    QCOMPARE(window.modified(), !closed);
+    QCOMPARE(ort->text(), QStringLiteral("β-Blocker ≥ 75"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray after = written.readAll();
+    if (closed) {
+        QVERIFY(after.contains("<Text>β-Blocker ≥ 75</Text>"));
+    } else {
+        QCOMPARE(after, before);
+    }
+}
+
+// After a save the completeness message is a warning that says so; its lines are the check's own.
+void TestDialogs::savedMessageIsAWarning()
+{
+    QString message = longestMessage();
+    message =
+        QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:") + message.mid(message.indexOf('\r'));
+    QWidget window;
+    window.resize(661, 727);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    DialogAnswers answers({[&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        QTextDocument document;
+        document.setHtml(box->text());
+        text = document.toPlainText();
+        press(box, Qt::Key_Return);
+    }});
+    QtPrompts prompts(&window);
+    prompts.savedIncomplete(message);
+    QCOMPARE(answers.titles, QStringList{QStringLiteral("Anfrage gespeichert")});
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(text, QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QTEST_MAIN(TestDialogs)

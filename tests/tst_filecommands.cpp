@@ -1,9 +1,12 @@
+#include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 
 #include "app/uFrmLumora.h"
+#include "check/CompletenessCheck.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,9 +18,22 @@
 
 namespace {
 
-const QString discardQuestion = QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?");
+const QString saveQuestion =
+    QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
+const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
 const QString foreignFormat = QStringLiteral("Unbekanntes Dateiformat: Knoten ANFRAGE mit Version 1.0 erwartet");
+
+// The answer to the question before unsaved input is given up, by the caption of its button.
+QList<Prompts::SaveChoice> saveChoices(const QString& button)
+{
+    if (button.isEmpty()) {
+        return {};
+    }
+    return {button == QLatin1String("Speichern")   ? Prompts::SaveChoice::Save
+            : button == QLatin1String("Verwerfen") ? Prompts::SaveChoice::Discard
+                                                   : Prompts::SaveChoice::Cancel};
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -49,6 +65,10 @@ private slots:
     void initTestCase();
     void stateTable_data();
     void stateTable();
+    void saveBeforeGivingUpInput_data();
+    void saveBeforeGivingUpInput();
+    void saveMessageSaysSaved();
+    void typedCharactersComeBack();
     void startUp_data();
     void startUp();
     void saveAsWritesDefaultExtensionName();
@@ -88,6 +108,7 @@ void TestFileCommands::stateTable_data()
     QTest::addColumn<bool>("bound");      // the window holds bound.xml, else an inquiry without file
     QTest::addColumn<bool>("changed");    // Ort typed over before the command
     QTest::addColumn<QString>("command"); // object name of the menu item
+    QTest::addColumn<QString>("ask");     // the button chosen when asked to save unsaved input, "" if not asked
     QTest::addColumn<QList<bool>>("confirmAnswers");
     QTest::addColumn<QString>("dialogAnswer"); // "" cancels the file dialog
     QTest::addColumn<QString>("fileAfter");
@@ -99,23 +120,23 @@ void TestFileCommands::stateTable_data()
 
     using B = QList<bool>;
     // clang-format off
-    QTest::newRow("open, read")                 << false << false << "ffnen1" << B{} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "open check" << "";
-    QTest::newRow("open, changed, Yes")         << false << true << "ffnen1" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "confirm open check" << "";
-    QTest::newRow("open, changed, No")          << false << true << "ffnen1" << B{false} << "inquiry.xml" << "" << true << "plain" << "Typed" << "confirm" << "";
-    QTest::newRow("open, cancelled")            << true << true << "ffnen1" << B{true} << "" << "bound.xml" << true << "bound" << "Typed" << "confirm open" << "";
-    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << B{} << "foreign.xml" << "" << false << "" << "" << "open error check" << foreignFormat;
-    QTest::newRow("open, not well-formed")      << true << false << "ffnen1" << B{} << "broken.xml" << "" << true << "bound" << "" << "open error" << "Linie: ";
-    QTest::newRow("open, stops at an element")  << true << false << "ffnen1" << B{} << "badpanel.xml" << "" << true << "bound" << "Fulda" << "open error" << "";
-    QTest::newRow("open, missing file")         << false << false << "ffnen1" << B{} << "nothere.xml" << "" << true << "plain" << "" << "open error" << "";
-    QTest::newRow("save, bound")                << true << true << "Speichern1" << B{} << "" << "bound.xml" << false << "bound" << "Typed" << "check" << "";
-    QTest::newRow("save, no file, cancelled")   << false << true << "Speichern1" << B{} << "" << "" << true << "plain" << "Typed" << "save" << "";
-    QTest::newRow("save, no file, chosen")      << false << true << "Speichern1" << B{} << "new.xml" << "new.xml" << false << "new.xml" << "Typed" << "save check" << "";
-    QTest::newRow("save as, existing, No")      << false << true << "Speichernunter1" << B{false} << "inquiry.xml" << "" << true << "plain" << "Typed" << "save confirm" << "";
-    QTest::newRow("save as, existing, Yes")     << false << true << "Speichernunter1" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Typed" << "save confirm check" << "";
-    QTest::newRow("save as, bound, same file")  << true << false << "Speichernunter1" << B{true} << "bound.xml" << "bound.xml" << false << "bound.xml" << "Bonn" << "save confirm check" << "";
-    QTest::newRow("save, writer fails")         << false << true << "Speichern1" << B{} << "missing/x.xml" << "missing/x.xml" << true << "plain" << "Typed" << "save check error" << "";
-    QTest::newRow("new, changed, Yes")          << true << true << "Neu1" << B{true} << "" << "" << false << "" << "" << "confirm" << "";
-    QTest::newRow("new, changed, No")           << true << true << "Neu1" << B{false} << "" << "bound.xml" << true << "bound" << "Typed" << "confirm" << "";
+    QTest::newRow("open, read")                 << false << false << "ffnen1" << "" << B{} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "open check" << "";
+    QTest::newRow("open, changed, Verwerfen")   << false << true << "ffnen1" << "Verwerfen" << B{} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "askToSave open check" << "";
+    QTest::newRow("open, changed, Abbrechen")   << false << true << "ffnen1" << "Abbrechen" << B{} << "inquiry.xml" << "" << true << "plain" << "Typed" << "askToSave" << "";
+    QTest::newRow("open, cancelled")            << true << true << "ffnen1" << "Verwerfen" << B{} << "" << "bound.xml" << true << "bound" << "Typed" << "askToSave open" << "";
+    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << "" << B{} << "foreign.xml" << "" << false << "" << "" << "open error check" << foreignFormat;
+    QTest::newRow("open, not well-formed")      << true << false << "ffnen1" << "" << B{} << "broken.xml" << "" << true << "bound" << "" << "open error" << "Linie: ";
+    QTest::newRow("open, stops at an element")  << true << false << "ffnen1" << "" << B{} << "badpanel.xml" << "" << true << "bound" << "Fulda" << "open error" << "";
+    QTest::newRow("open, missing file")         << false << false << "ffnen1" << "" << B{} << "nothere.xml" << "" << true << "plain" << "" << "open error" << "";
+    QTest::newRow("save, bound")                << true << true << "Speichern1" << "" << B{} << "" << "bound.xml" << false << "bound" << "Typed" << "saved" << "";
+    QTest::newRow("save, no file, cancelled")   << false << true << "Speichern1" << "" << B{} << "" << "" << true << "plain" << "Typed" << "save" << "";
+    QTest::newRow("save, no file, chosen")      << false << true << "Speichern1" << "" << B{} << "new.xml" << "new.xml" << false << "new.xml" << "Typed" << "save saved" << "";
+    QTest::newRow("save as, existing, No")      << false << true << "Speichernunter1" << "" << B{false} << "inquiry.xml" << "" << true << "plain" << "Typed" << "save confirm" << "";
+    QTest::newRow("save as, existing, Yes")     << false << true << "Speichernunter1" << "" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Typed" << "save confirm saved" << "";
+    QTest::newRow("save as, bound, same file")  << true << false << "Speichernunter1" << "" << B{true} << "bound.xml" << "bound.xml" << false << "bound.xml" << "Bonn" << "save confirm saved" << "";
+    QTest::newRow("save, writer fails")         << false << true << "Speichern1" << "" << B{} << "missing/x.xml" << "missing/x.xml" << true << "plain" << "Typed" << "save error" << "";
+    QTest::newRow("new, changed, Verwerfen")    << true << true << "Neu1" << "Verwerfen" << B{} << "" << "" << false << "" << "" << "askToSave" << "";
+    QTest::newRow("new, changed, Abbrechen")    << true << true << "Neu1" << "Abbrechen" << B{} << "" << "bound.xml" << true << "bound" << "Typed" << "askToSave" << "";
     // clang-format on
 }
 
@@ -124,6 +145,7 @@ void TestFileCommands::stateTable()
     QFETCH(bool, bound);
     QFETCH(bool, changed);
     QFETCH(QString, command);
+    QFETCH(QString, ask);
     QFETCH(QList<bool>, confirmAnswers);
     QFETCH(QString, dialogAnswer);
     QFETCH(QString, fileAfter);
@@ -149,6 +171,7 @@ void TestFileCommands::stateTable()
     prompts.openAnswers = {answer};
     prompts.saveAnswers = {answer};
     prompts.confirmAnswers = confirmAnswers;
+    prompts.saveChoices = saveChoices(ask);
     const QByteArray boundBefore = readAll(path("bound.xml"));
     const QByteArray inquiryBefore = readAll(path("inquiry.xml"));
     const QString titleBefore = window.windowTitle();
@@ -174,7 +197,13 @@ void TestFileCommands::stateTable()
         QVERIFY2(nonCheckErrors.value(0).contains(message), qPrintable(nonCheckErrors.value(0)));
     }
     for (const QString& question : prompts.confirmations) {
-        QVERIFY(question == discardQuestion || question == overwriteQuestion);
+        QCOMPARE(question, overwriteQuestion);
+    }
+    for (const QString& question : prompts.saveQuestions) {
+        QCOMPARE(question, saveQuestion);
+    }
+    for (const QString& saved : prompts.savedMessages) {
+        QVERIFY2(saved.startsWith(savedHeading + "\r\n\r\n- "), qPrintable(saved));
     }
     QCOMPARE(window.fileName(), path(fileAfter));
     QCOMPARE(window.modified(), modifiedAfter);
@@ -196,6 +225,177 @@ void TestFileCommands::stateTable()
     if (!modifiedAfter && !fileAfter.isEmpty() && command != QLatin1String("ffnen1")) {
         QVERIFY(readAll(path(fileAfter)).contains("<Text>" + ortAfter.toUtf8() + "</Text>"));
     }
+    QCOMPARE(prompts.unanswered, 0);
+}
+
+// The question before closing, New and Open give up unsaved input (Ort typed over): Speichern goes on only once the
+// inquiry is written, Abbrechen changes nothing.
+void TestFileCommands::saveBeforeGivingUpInput_data()
+{
+    QTest::addColumn<QString>("command");      // "close" or the object name of the menu item
+    QTest::addColumn<bool>("bound");           // the window holds bound.xml, else an inquiry without file
+    QTest::addColumn<QString>("ask");          // the button chosen
+    QTest::addColumn<QString>("dialogAnswer"); // for the save dialog; "" cancels it
+    QTest::addColumn<bool>("overwrite");       // the answer when the chosen file exists
+    QTest::addColumn<bool>("wentOn");
+    QTest::addColumn<QString>("written"); // the file that holds the typed Ort afterwards, "" for none
+    QTest::addColumn<QString>("events");
+
+    // clang-format off
+    QTest::newRow("close, bound, Speichern")             << "close" << true << "Speichern" << "" << false << true << "bound.xml" << "askToSave saved";
+    QTest::newRow("close, bound, Verwerfen")             << "close" << true << "Verwerfen" << "" << false << true << "" << "askToSave";
+    QTest::newRow("close, bound, Abbrechen")             << "close" << true << "Abbrechen" << "" << false << false << "" << "askToSave";
+    QTest::newRow("close, no file, Abbrechen")           << "close" << false << "Abbrechen" << "" << false << false << "" << "askToSave";
+    QTest::newRow("close, no file, Speichern")           << "close" << false << "Speichern" << "new.xml" << false << true << "new.xml" << "askToSave save saved";
+    QTest::newRow("close, no file, dialog cancelled")    << "close" << false << "Speichern" << "" << false << false << "" << "askToSave save";
+    QTest::newRow("close, no file, overwrite refused")   << "close" << false << "Speichern" << "inquiry.xml" << false << false << "" << "askToSave save confirm";
+    QTest::newRow("close, no file, save fails")          << "close" << false << "Speichern" << "missing/x.xml" << false << false << "" << "askToSave save error";
+    QTest::newRow("new, bound, Speichern")               << "Neu1" << true << "Speichern" << "" << false << true << "bound.xml" << "askToSave saved";
+    QTest::newRow("new, no file, dialog cancelled")      << "Neu1" << false << "Speichern" << "" << false << false << "" << "askToSave save";
+    QTest::newRow("open, no file, Speichern")            << "ffnen1" << false << "Speichern" << "new.xml" << false << true << "new.xml" << "askToSave save saved open check";
+    QTest::newRow("open, no file, save fails")           << "ffnen1" << false << "Speichern" << "missing/x.xml" << false << false << "" << "askToSave save error";
+    // clang-format on
+}
+
+void TestFileCommands::saveBeforeGivingUpInput()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, bound);
+    QFETCH(QString, ask);
+    QFETCH(QString, dialogAnswer);
+    QFETCH(bool, overwrite);
+    QFETCH(bool, wentOn);
+    QFETCH(QString, written);
+    QFETCH(QString, events);
+
+    prepareFiles();
+    ScriptedPrompts prompts;
+    const QStringList arguments =
+        bound ? QStringList{QStringLiteral("lumora"), path("bound.xml")} : QStringList{QStringLiteral("lumora")};
+    TfrmLumora window(prompts, arguments);
+    window.show();
+    prompts.events.clear();
+    prompts.errors.clear();
+    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
+    prompts.saveChoices = saveChoices(ask);
+    if (!bound && ask == QLatin1String("Speichern")) {
+        prompts.saveAnswers = {dialogAnswer.isEmpty() ? std::nullopt : std::optional(path(dialogAnswer))};
+    }
+    if (dialogAnswer == QLatin1String("inquiry.xml")) {
+        prompts.confirmAnswers = {overwrite};
+    }
+    if (command == QLatin1String("ffnen1") && wentOn) {
+        prompts.openAnswers = {path("inquiry.xml")};
+    }
+    const QByteArray boundBefore = readAll(path("bound.xml"));
+    const QByteArray inquiryBefore = readAll(path("inquiry.xml"));
+    const QString fileBefore = window.fileName();
+    const QString titleBefore = window.windowTitle();
+
+    if (command == QLatin1String("close")) {
+        window.close();
+    } else {
+        window.findChild<QAction*>(command)->trigger();
+    }
+
+    QStringList seen = prompts.events;
+    int errorIndex = 0;
+    for (QString& event : seen) {
+        if (event == QLatin1String("error") &&
+            prompts.errors.value(errorIndex++).startsWith(QStringLiteral("Folgende"))) {
+            event = QStringLiteral("check");
+        }
+    }
+    QCOMPARE(seen.join(' '), events);
+    QCOMPARE(prompts.saveQuestions, QStringList{saveQuestion});
+    QCOMPARE(prompts.unanswered, 0);
+    if (!written.isEmpty()) {
+        QVERIFY(readAll(path(written)).contains("<Text>Typed</Text>"));
+    }
+    if (written != QLatin1String("bound.xml")) {
+        QCOMPARE(readAll(path("bound.xml")), boundBefore);
+    }
+    QCOMPARE(readAll(path("inquiry.xml")), inquiryBefore);
+    QVERIFY(written == QLatin1String("new.xml") || !QFile::exists(path("new.xml")));
+
+    const QString ort = window.pcAnfrage()->edit(u"edStammOrt")->text();
+    if (wentOn) {
+        QCOMPARE(window.isVisible(), command != QLatin1String("close"));
+        QCOMPARE(ort, command == QLatin1String("ffnen1") ? QStringLiteral("Kassel")
+                      : command == QLatin1String("Neu1") ? QString()
+                                                         : QStringLiteral("Typed"));
+    } else {
+        // Nothing changed: the window, its input, its file and its title are as before.
+        QVERIFY(window.isVisible());
+        QCOMPARE(ort, QStringLiteral("Typed"));
+        QVERIFY(window.modified());
+        QCOMPARE(window.windowTitle(), titleBefore);
+        if (dialogAnswer != QLatin1String("missing/x.xml")) {
+            QCOMPARE(window.fileName(), fileBefore);
+        }
+    }
+}
+
+// After a save the completeness message says first that the file is written, then lists the check's own lines;
+// an inquiry that lacks nothing is saved without a message.
+void TestFileCommands::saveMessageSaysSaved()
+{
+    QVERIFY(QFile::copy(fixturePath(QStringLiteral("check/complete.xml")), path("complete.xml")));
+    QFile::setPermissions(path("complete.xml"), QFile::ReadOwner | QFile::WriteOwner);
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), path("complete.xml")});
+    QVERIFY(prompts.events.isEmpty());
+
+    window.pcAnfrage()->edit(u"edStammPLZ")->clear();
+    window.pcAnfrage()->edit(u"edStammOrt")->clear();
+    const QString check = CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists());
+    QVERIFY(check.startsWith(QStringLiteral("Folgende Pflichtfelder sind nicht gefüllt:\r\n\r\n- ")));
+    window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(prompts.events, QStringList{QStringLiteral("saved")});
+    QCOMPARE(prompts.savedMessages, QStringList{savedHeading + check.mid(check.indexOf(QStringLiteral("\r\n")))});
+    QVERIFY(!window.modified());
+
+    // Opening the saved file shows the check's own message in the error box.
+    prompts.openAnswers = {path("complete.xml")};
+    window.findChild<QAction*>(QStringLiteral("ffnen1"))->trigger();
+    QCOMPARE(prompts.errors, QStringList{check});
+
+    prompts.events.clear();
+    window.pcAnfrage()->edit(u"edStammPLZ")->setText(QStringLiteral("34117"));
+    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QVERIFY(prompts.events.isEmpty());
+    QVERIFY(!window.modified());
+}
+
+// What a user types, a key press per character as a keyboard or an input method delivers it, is there again after
+// Save, closing and opening the file.
+void TestFileCommands::typedCharactersComeBack()
+{
+    prepareFiles();
+    const QString text = QString::fromUtf16(u"β-Blocker ≥ 75 → ≈ 1.200 € ± Łř 中文 \U0001F600 e\u0301 75\u00a0Jahre");
+    const auto type = [&text](QWidget* field) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+            i += units - 1;
+        }
+    };
+    ScriptedPrompts prompts;
+    {
+        TfrmLumora window(prompts, {QStringLiteral("lumora")});
+        window.show();
+        type(window.pcAnfrage()->edit(u"edStammOrt"));
+        type(window.pcAnfrage()->memo(u"memProblembeschreibung"));
+        QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), text);
+        prompts.saveAnswers = {path("typed.xml")};
+        window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+        QVERIFY(!window.modified());
+    }
+    TfrmLumora reopened(prompts, {QStringLiteral("lumora"), path("typed.xml")});
+    QCOMPARE(reopened.pcAnfrage()->edit(u"edStammOrt")->text(), text);
+    QCOMPARE(reopened.pcAnfrage()->memo(u"memProblembeschreibung")->text(), text);
+    QVERIFY(!reopened.modified());
     QCOMPARE(prompts.unanswered, 0);
 }
 
@@ -313,7 +513,7 @@ void TestFileCommands::dropOpensFile()
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
-    prompts.confirmAnswers = {true};
+    prompts.saveChoices = {Prompts::SaveChoice::Discard};
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path("inquiry.xml"))});
@@ -324,7 +524,7 @@ void TestFileCommands::dropOpensFile()
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
 
-    QCOMPARE(prompts.confirmations, QStringList{discardQuestion});
+    QCOMPARE(prompts.saveQuestions, QStringList{saveQuestion});
     QCOMPARE(window.fileName(), path("inquiry.xml"));
     QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), QStringLiteral("Kassel"));
     QVERIFY(target->text().isEmpty());

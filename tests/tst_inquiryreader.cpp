@@ -1,7 +1,6 @@
 #include "InquiryTestSupport.h"
 
 #include "core/LumoraError.h"
-#include "core/Windows1252.h"
 #include "file/InquiryFormat.h"
 #include "file/InquiryReader.h"
 #include "form/AnfrageNotebook.h"
@@ -33,8 +32,6 @@ private slots:
     void costlyMarkup();
     void controlCharactersInMessages();
     void fileOf100MegabytesCutOff();
-    void windows1252Folding_data();
-    void windows1252Folding();
 
 private:
     // Resets, reads, and reports "read", "foreign" or "error" with the message and the fields changed.
@@ -160,7 +157,7 @@ void TestInquiryReader::readerCases_data()
     row("text-without-text-element.xml") << "read"
                                          << "" << QStringList{"edStammOrt=Berlin", "memDokumente=Arztbrief"};
     row("outside-windows-1252.xml") << "read"
-                                    << "" << QStringList{"cmbStammAnrede=?", "edStammOrt=Köln ? Bonn ? € Œ"};
+                                    << "" << QStringList{"cmbStammAnrede=Ω", "edStammOrt=Köln → Bonn 😀 € Œ"};
 
     // Elements that end the reading; what stands before them is applied
     row("comment-in-panel.xml") << "error"
@@ -481,34 +478,6 @@ void TestInquiryReader::fileOf100MegabytesCutOff()
     QCOMPARE(outcome, QStringLiteral("error"));
     QCOMPARE(message, QStringLiteral("Premature end of document.\nLinie: %1\n").arg(lines + 4));
     QCOMPARE(changes, QStringList());
-}
-
-void TestInquiryReader::windows1252Folding_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("folded");
-    QTest::newRow("ASCII") << "Anfrage 1.0"
-                           << "Anfrage 1.0";
-    QTest::newRow("upper half of Latin-1") << "äöüß ÄÖÜ ©°±µ¿ÿ\u00a0"
-                                           << "äöüß ÄÖÜ ©°±µ¿ÿ\u00a0";
-    QTest::newRow("what Windows-1252 puts at 0x80 to 0x9F") << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"
-                                                            << "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ";
-    QTest::newRow("C1 controls it maps as they are") << "\u0081\u008d\u008f\u0090\u009d"
-                                                     << "\u0081\u008d\u008f\u0090\u009d";
-    QTest::newRow("C1 controls it has no byte for") << "\u0080\u0085\u009f"
-                                                    << "???";
-    QTest::newRow("arrow and Greek") << "→Ω"
-                                     << "??";
-    QTest::newRow("emoji is one character") << "a😀b"
-                                            << "a?b";
-    QTest::newRow("lone surrogate") << QString(QChar(0xDC00)) << "?";
-}
-
-void TestInquiryReader::windows1252Folding()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, folded);
-    QCOMPARE(foldToWindows1252(text), folded);
 }
 
 QTEST_MAIN(TestInquiryReader)

@@ -8,6 +8,7 @@
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,6 +30,8 @@ private slots:
     void roundTripGivesEveryFieldBack();
     void textsRoundTrip_data();
     void textsRoundTrip();
+    void everyCharacterComesBack_data();
+    void everyCharacterComesBack();
     void saveIntoMissingFolderFails();
     void writeErrors_data();
     void writeErrors();
@@ -118,13 +121,13 @@ void TestInquiryWriter::textsRoundTrip_data()
         << "a?b?c?d?e?";
     const QString loneSurrogates = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
     QTest::newRow("lone surrogates") << memo << loneSurrogates << QByteArray("<Text>a?b?</Text>") << "a?b?";
-    QTest::newRow("emoji is written as it is and folded when read")
-        << memo << QString::fromUtf16(u"x\U0001F600y") << QByteArray("<Text>x\xf0\x9f\x98\x80y</Text>") << "x?y";
+    QTest::newRow("emoji is written and read as it is")
+        << memo << QString::fromUtf16(u"x\U0001F600y") << QByteArray("<Text>x\xf0\x9f\x98\x80y</Text>")
+        << QString::fromUtf16(u"x\U0001F600y");
     // The writer escapes long texts in pieces of 16384 code units; neither a CR LF nor an emoji may be torn apart.
     const QString across = QString(16383, QLatin1Char('a')) + QStringLiteral("\r\n") +
                            QString(16383, QLatin1Char('b')) + QString::fromUtf16(u"\U0001F600c");
-    QTest::newRow("long memo") << memo << across << QByteArray("a\r\nb")
-                               << QString(across).replace(QString::fromUtf16(u"\U0001F600"), QStringLiteral("?"));
+    QTest::newRow("long memo") << memo << across << QByteArray("a\r\nb") << across;
     QTest::newRow("windows-1252 characters")
         << edit << "€ „Zitat“ – ‰"
         << QByteArray("<Text>\xe2\x82\xac \xe2\x80\x9eZitat\xe2\x80\x9c \xe2\x80\x93 \xe2\x80\xb0</Text>")
@@ -151,6 +154,54 @@ void TestInquiryWriter::textsRoundTrip()
     read.ResetFields();
     QCOMPARE(LoadInquiryFile(read, path).outcome, LoadResult::Outcome::Read);
     QCOMPARE(fieldText(read.field(field)), readBack);
+}
+
+// Whatever a user may paste from a discharge letter or a web page comes back from the file as it was written, in
+// every kind of text field, and the file written again is the same to the byte.
+void TestInquiryWriter::everyCharacterComesBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Greek") << QStringLiteral("β-Blocker, α₁-Rezeptor, Ωμέγα");
+    QTest::newRow("arrows") << QStringLiteral("Köln → Bonn ← Ulm ↔ ⇒ ↑↓");
+    QTest::newRow("relations and signs") << QStringLiteral("Patienten ≥ 75 Jahre, ≤ 3 Tage, ≈ 1.200 €, ± 5 %, ≠ 0");
+    QTest::newRow("Central European letters") << QStringLiteral("Łódź, Dvořák, Ő, ı");
+    QTest::newRow("CJK") << QStringLiteral("中文 日本語 한국어");
+    QTest::newRow("emoji and sequences") << QString::fromUtf16(
+        u"\U0001F600 \U0001F44D\U0001F3FD \U0001F468\u200D\U0001F469");
+    QTest::newRow("combining marks") << QStringLiteral("e\u0301 a\u0308 n\u0303\u0323");
+    QTest::newRow("no-break spaces") << QStringLiteral("75\u00a0Jahre\u202f%\u00a0");
+    QTest::newRow("C1 controls") << QStringLiteral("a\u0080b\u0085c\u008dd\u009fe");
+    QTest::newRow("Windows-1252 punctuation") << QStringLiteral("„Zitat“ ‚x‘ – — … ‰ • ™");
+    QTest::newRow("private use, last planes, replacement character")
+        << QString::fromUtf16(u"\ue000 \U0010FFFD \U000E0001 \ufffd");
+    QTest::newRow("format characters") << QStringLiteral("\u200b\u200e\u202e\ufeffx\u00ad");
+}
+
+void TestInquiryWriter::everyCharacterComesBack()
+{
+    QFETCH(QString, text);
+    AnfrageNotebook written;
+    written.ResetFields();
+    const QStringList fields{QStringLiteral("edStammOrt"), QStringLiteral("memProblembeschreibung"),
+                             QStringLiteral("cmbStammAnrede")};
+    for (const QString& field : fields) {
+        setFieldText(written.field(field), text);
+        QCOMPARE(fieldText(written.field(field)), text);
+    }
+    const QByteArray xml = InquiryXml(written);
+    QVERIFY(xml.contains(">" + text.toUtf8() + "<"));
+    QVERIFY(xml.contains("value=\"" + text.toUtf8() + "\""));
+
+    QBuffer file;
+    file.setData(xml);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    AnfrageNotebook read;
+    read.ResetFields();
+    QCOMPARE(LoadInquiry(read, file).outcome, LoadResult::Outcome::Read);
+    for (const QString& field : fields) {
+        QCOMPARE(fieldText(read.field(field)), text);
+    }
+    QCOMPARE(InquiryXml(read), xml);
 }
 
 void TestInquiryWriter::saveIntoMissingFolderFails()

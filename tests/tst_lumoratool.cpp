@@ -24,6 +24,7 @@ private slots:
     void normalizeWritesNothingUnlessTheInputIsRead_data();
     void normalizeWritesNothingUnlessTheInputIsRead();
     void normalizeIntoMissingFolder();
+    void everyCharacterIsKept();
     void wrongUsage_data();
     void wrongUsage();
     void help_data();
@@ -195,6 +196,39 @@ void TestLumoraTool::normalizeIntoMissingFolder()
     QCOMPARE(result.status, 2);
     QCOMPARE(result.err, "Die Datei " + QDir::toNativeSeparators(out) + " kann nicht gespeichert werden:\n" +
                              missingFolderReason() + "\n");
+}
+
+// What a file holds beyond Windows-1252 is shown by json and kept by normalize. The C1 controls come out of json
+// as escapes, so that printing the output cannot steer a terminal; a JSON reader takes them back all the same.
+void TestLumoraTool::everyCharacterIsKept()
+{
+    const QString text =
+        QString::fromUtf16(u"β-Blocker ≥ 75 → ≈ ± Łř 中文 \U0001F600 e\u0301 75\u00a0J \u0085\u009b2J\u0090");
+    QByteArray xml = readFixture("inquiry/full.xml");
+    xml.replace("<Text>Düsseldorf</Text>", "<Text>" + text.toUtf8() + "</Text>");
+    QTemporaryDir dir;
+    const QString in = dir.filePath("zeichen.xml");
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+
+    const ToolRun json = runTool({QStringLiteral("json"), in});
+    QCOMPARE(json.status, 0);
+    QCOMPARE(jsonValue(json.out, "edStammOrt"), text);
+    QVERIFY2(json.out.contains("β-Blocker ≥ 75 → ≈ ± Łř 中文 \xf0\x9f\x98\x80 e\xcc\x81 75\xc2\xa0J"),
+             json.out.constData());
+    QVERIFY2(json.out.contains("\\u0085\\u009b2J\\u0090"), json.out.constData());
+    for (const char c1 : {'\x80', '\x85', '\x90', '\x9b', '\x9f'}) {
+        QVERIFY(!json.out.contains(QByteArray("\xc2") + c1));
+    }
+
+    const QString out = dir.filePath("normalisiert.xml");
+    const ToolRun normalize = runTool({QStringLiteral("normalize"), in, out});
+    QCOMPARE(normalize.status, 0);
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), xml);
 }
 
 void TestLumoraTool::wrongUsage_data()

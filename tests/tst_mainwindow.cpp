@@ -68,29 +68,32 @@ void TestMainWindow::menu()
 void TestMainWindow::closeQuestion_data()
 {
     QTest::addColumn<bool>("edit");
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QList<Prompts::SaveChoice>>("answers");
     QTest::addColumn<bool>("viaMenu");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("questions");
 
-    QTest::newRow("untouched closes without asking") << false << QList<bool>{} << false << true << 0;
-    QTest::newRow("changed, Yes") << true << QList<bool>{true} << false << true << 1;
-    QTest::newRow("changed, No keeps the window") << true << QList<bool>{false} << false << false << 1;
-    QTest::newRow("changed, Esc counts as No") << true << QList<bool>{} << false << false << 1;
-    QTest::newRow("Beenden asks the same") << true << QList<bool>{false} << true << false << 1;
-    QTest::newRow("Beenden, Yes") << true << QList<bool>{true} << true << true << 1;
+    using C = QList<Prompts::SaveChoice>;
+    const auto discard = Prompts::SaveChoice::Discard;
+    const auto cancel = Prompts::SaveChoice::Cancel;
+    QTest::newRow("untouched closes without asking") << false << C{} << false << true << 0;
+    QTest::newRow("changed, Verwerfen") << true << C{discard} << false << true << 1;
+    QTest::newRow("changed, Abbrechen keeps the window") << true << C{cancel} << false << false << 1;
+    QTest::newRow("changed, Esc counts as Abbrechen") << true << C{} << false << false << 1;
+    QTest::newRow("Beenden asks the same") << true << C{cancel} << true << false << 1;
+    QTest::newRow("Beenden, Verwerfen") << true << C{discard} << true << true << 1;
 }
 
 void TestMainWindow::closeQuestion()
 {
     QFETCH(bool, edit);
-    QFETCH(QList<bool>, answers);
+    QFETCH(QList<Prompts::SaveChoice>, answers);
     QFETCH(bool, viaMenu);
     QFETCH(bool, closed);
     QFETCH(int, questions);
 
     ScriptedPrompts prompts;
-    prompts.confirmAnswers = answers;
+    prompts.saveChoices = answers;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     window.show();
     QLineEdit* ort = window.pcAnfrage()->edit(u"edStammOrt");
@@ -105,35 +108,35 @@ void TestMainWindow::closeQuestion()
         window.close();
     }
     QCOMPARE(window.isVisible(), !closed);
-    QCOMPARE(prompts.confirmations.size(), questions);
+    QCOMPARE(prompts.saveQuestions.size(), questions);
     if (questions > 0) {
-        QCOMPARE(prompts.confirmations.first(),
-                 QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?"));
+        QCOMPARE(prompts.saveQuestions.first(),
+                 QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?"));
     }
     QCOMPARE(window.modified(), edit);
 }
 
 void TestMainWindow::newInquiry_data()
 {
-    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<Prompts::SaveChoice>("answer");
     QTest::addColumn<bool>("emptied");
-    QTest::newRow("Yes") << QList<bool>{true} << true;
-    QTest::newRow("No") << QList<bool>{false} << false;
+    QTest::newRow("Verwerfen") << Prompts::SaveChoice::Discard << true;
+    QTest::newRow("Abbrechen") << Prompts::SaveChoice::Cancel << false;
 }
 
 void TestMainWindow::newInquiry()
 {
-    QFETCH(QList<bool>, answers);
+    QFETCH(Prompts::SaveChoice, answer);
     QFETCH(bool, emptied);
     ScriptedPrompts prompts;
-    prompts.confirmAnswers = answers;
+    prompts.saveChoices = {answer};
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
     window.pcAnfrage()->setCurrentIndex(3);
 
     window.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
 
-    QCOMPARE(prompts.confirmations.size(), 1);
+    QCOMPARE(prompts.saveQuestions.size(), 1);
     QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text().isEmpty(), emptied);
     QCOMPARE(window.modified(), !emptied);
     QCOMPARE(window.windowTitle(),

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,8 @@
 #ifdef LUMORA_HAVE_POPPLER
 #include <poppler-qt6.h>
 #endif
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -83,6 +87,7 @@ private slots:
     void documentInfo();
     void pdfA();
     void spacesAreSpaces();
+    void everyCharacterIsPrinted();
     void copies_data();
     void copies();
     void nothingToPrintWritesNothing();
@@ -176,6 +181,66 @@ void TestPrintPdf::spacesAreSpaces()
     const QByteArray bytes = readAll(file);
     QVERIFY(bytes.contains("beginbfrange"));
     QVERIFY(!bytes.contains("<0009>"));
+#endif
+}
+
+// Characters beyond Windows-1252 are printed in the print font or in another installed font that has them, and are
+// copied out of the PDF as they were written. One that no installed font has is printed as the missing-character box
+// of the font, never left out: the page differs from one without it.
+void TestPrintPdf::everyCharacterIsPrinted()
+{
+#ifndef LUMORA_HAVE_POPPLER
+    QSKIP("copies the text out and renders the pages with Poppler, which this build lacks");
+#else
+    const auto someFontHas = [](const QString& text) {
+        const QStringList families = QFontDatabase::families();
+        for (const uint c : text.toUcs4()) {
+            const bool found = std::any_of(families.cbegin(), families.cend(), [c](const QString& family) {
+                return QRawFont::fromFont(QFont(family)).supportsCharacter(c);
+            });
+            if (!found) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto print = [this](const QString& ort) {
+        AnfrageNotebook form;
+        form.ResetFields();
+        fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammOrt=") + ort,
+                          QStringLiteral("memProblembeschreibung=") + ort});
+        const QString file = m_dir.filePath(QStringLiteral("zeichen.pdf"));
+        exportPdf(form, file, SheetRange{1, 2}, fixedClock);
+        return Poppler::Document::load(file);
+    };
+    const std::unique_ptr<Poppler::Document> without = print(QString());
+    QVERIFY(without);
+    const QImage blank = without->page(0)->renderToImage(100, 100);
+
+    const QStringList texts{QStringLiteral("β-Blocker αβγ Ωμέγα"),
+                            QStringLiteral("Köln → Bonn ← ↔ ⇒"),
+                            QStringLiteral("≥ 75 Jahre ≈ 1.200 € ± 5 % ≤ ≠"),
+                            QStringLiteral("Łódź Dvořák"),
+                            QStringLiteral("Cafe\u0301 n\u0303"),
+                            QStringLiteral("中文 日本語"),
+                            QString::fromUtf16(u"\U0001F600 \U0001F44D")};
+    for (const QString& text : texts) {
+        const std::unique_ptr<Poppler::Document> pdf = print(text);
+        QVERIFY(pdf);
+        QVERIFY2(pdf->page(0)->renderToImage(100, 100) != blank, qPrintable(text));
+        // Qt's PDF writer maps glyphs back to characters of the Basic Multilingual Plane only: an emoji is printed
+        // where a font has it, but a reader cannot copy it out.
+        const QList<uint> characters = text.toUcs4();
+        const bool copyable = std::all_of(characters.cbegin(), characters.cend(), [](uint c) { return c < 0x10000; });
+        if (copyable && someFontHas(text)) {
+            // A letter and its combining mark may be printed as the one precomposed glyph.
+            const QString expected = text.normalized(QString::NormalizationForm_C);
+            for (int page = 0; page < 2; ++page) {
+                const QString copied = pdf->page(page)->text(QRectF()).normalized(QString::NormalizationForm_C);
+                QVERIFY2(copied.contains(expected), qPrintable(text + " / " + copied));
+            }
+        }
+    }
 #endif
 }
 

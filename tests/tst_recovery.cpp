@@ -214,7 +214,10 @@ void TestRecovery::windowKeepsCopyWhileUnsaved()
     QVERIFY(autosave->writeIfDue());
     QCOMPARE(copies().size(), 1);
 
-    prompts.confirmAnswers = answers;
+    // Each answer to the question before the input is given up: true Verwerfen, false Abbrechen.
+    for (const bool discard : answers) {
+        prompts.saveChoices << (discard ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel);
+    }
     prompts.openAnswers = {bound};
     if (command == QLatin1String("close")) {
         window.close();
@@ -229,7 +232,7 @@ void TestRecovery::startOffersCopy_data()
 {
     QTest::addColumn<QString>("boundName");   // of the copy
     QTest::addColumn<bool>("withArgument");   // a command-line file, Ort "Fulda"
-    QTest::addColumn<QList<bool>>("answers"); // to the recovery question, then to the discard question
+    QTest::addColumn<QList<bool>>("answers"); // to the recovery question, then Verwerfen (true) or Abbrechen
     QTest::addColumn<QString>("ortAfter");
     QTest::addColumn<QString>("fileAfter"); // "bound", "argument" or ""
     QTest::addColumn<QString>("titleAfter");
@@ -273,14 +276,17 @@ void TestRecovery::startOffersCopy()
     }
 
     ScriptedPrompts prompts;
-    prompts.confirmAnswers = answers;
+    prompts.confirmAnswers = answers.mid(0, 1);
+    if (answers.size() > 1) {
+        prompts.saveChoices = {answers[1] ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel};
+    }
     QStringList arguments{QStringLiteral("lumora")};
     if (withArgument) {
         arguments << argument;
     }
     TfrmLumora window(prompts, arguments);
 
-    QCOMPARE(prompts.confirmations.size(), answers.size());
+    QCOMPARE(prompts.confirmations.size() + prompts.saveQuestions.size(), answers.size());
     const QString question = prompts.confirmations.value(0);
     QVERIFY2(QRegularExpression(QStringLiteral("^Es wurde eine nicht gespeicherte Anfrage gefunden \\(Stand: "
                                                "\\S+ \\S+\\)\\. Wiederherstellen\\?$"))
@@ -291,8 +297,8 @@ void TestRecovery::startOffersCopy()
         QVERIFY2(question.contains(savedAt.toString(QStringLiteral("dd.MM.yy hh:mm"))), qPrintable(question));
     }
     if (answers.size() > 1) {
-        QCOMPARE(prompts.confirmations[1],
-                 QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?"));
+        QCOMPARE(prompts.saveQuestions.value(0),
+                 QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?"));
     }
     // The command-line file is opened after the question: its completeness message comes last.
     QCOMPARE(prompts.events.value(0), QStringLiteral("confirm"));

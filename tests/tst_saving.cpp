@@ -8,6 +8,7 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "print/PdfExport.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,6 +35,10 @@ private slots:
     void symbolicLinkToAFileIsFollowed();
     void attributesAreKept_data();
     void attributesAreKept();
+    void pdfKeepsOwnerAndGroup();
+    void longFileNames_data();
+    void longFileNames();
+    void fileSizeLimitLeavesNoCutOffFile();
 
 private:
     struct Result
@@ -279,6 +284,102 @@ void TestSaving::attributesAreKept()
         QCOMPARE(after.st_uid, uidAfter);
         QCOMPARE(after.st_gid, gid);
     }
+}
+
+// A PDF replaced in a shared folder stays the colleagues' file, as an inquiry file does.
+void TestSaving::pdfKeepsOwnerAndGroup()
+{
+    const struct passwd* owner = getpwnam("nobody");
+    const struct group* group = getgrnam("users");
+    if (geteuid() != 0) {
+        QSKIP("giving a file to another owner or group needs root");
+    }
+    if (!owner || !group) {
+        QSKIP("the user nobody or the group users is missing here");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.pdf"));
+    const QByteArray name = QFile::encodeName(path);
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF-1.4 the earlier file\n");
+    }
+    QCOMPARE(::chown(name.constData(), owner->pw_uid, group->gr_gid), 0);
+    QCOMPARE(::chmod(name.constData(), 0660), 0);
+    AnfrageNotebook notebook;
+    fillFullInquiry(notebook);
+
+    exportPdf(notebook, path, lumora::SheetRange{2, 2});
+    QVERIFY(readFile(path).startsWith("%PDF"));
+    struct stat after;
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode & 07777, mode_t(0660));
+    QCOMPARE(after.st_uid, owner->pw_uid);
+    QCOMPARE(after.st_gid, group->gr_gid);
+}
+
+void TestSaving::longFileNames_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    const auto nameOf = [](int bytes, const QString& suffix) {
+        return QString(bytes - suffix.size(), QLatin1Char('a')) + suffix;
+    };
+    QTest::newRow("inquiry, 249 bytes") << "normalize" << nameOf(249, QStringLiteral(".xml"));
+    QTest::newRow("inquiry, 255 bytes") << "normalize" << nameOf(255, QStringLiteral(".xml"));
+    // 255 bytes of UTF-8 in 130 characters: a cut after 100 bytes would fall inside an umlaut.
+    QTest::newRow("inquiry, 255 bytes with umlauts")
+        << "normalize" << QStringLiteral("a") + QString(125, QChar(0x00FC)) + QStringLiteral(".xml");
+    QTest::newRow("pdf, 255 bytes") << "pdf" << nameOf(255, QStringLiteral(".pdf"));
+}
+
+// A file whose name is as long as the file system allows is replaced like any other.
+void TestSaving::longFileNames()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QCOMPARE(QFile::encodeName(name).size() >= 249, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    {
+        QFile earlier(path);
+        QVERIFY2(earlier.open(QIODevice::WriteOnly), qPrintable(earlier.errorString()));
+        earlier.write("die frühere Fassung\n");
+    }
+    const ToolRun run = runTool({command, fixturePath(QStringLiteral("inquiry/full.xml")), path});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    if (command == QLatin1String("normalize")) {
+        QCOMPARE(readFile(path), readFixture(QStringLiteral("inquiry/full.xml")));
+    } else {
+        QVERIFY(readFile(path).startsWith("%PDF"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+}
+
+// A limit on the size of files that the system enforces with short writes, without a signal: the file is cut off
+// while its buffer is written out before the commit, and the save must notice that rather than commit the cut-off
+// file.
+void TestSaving::fileSizeLimitLeavesNoCutOffFile()
+{
+    const QByteArray full = readFixture(QStringLiteral("inquiry/full.xml"));
+    QVERIFY(full.size() > 2048);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("die frühere Fassung\n");
+    }
+    const ToolRun run = runTool({QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), path},
+                                {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                 QStringLiteral("trap '' XFSZ; exec prlimit --fsize=2048 \"$0\" \"$@\"")});
+    QCOMPARE(run.err, QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nFile too large\n").arg(path));
+    QCOMPARE(run.status, 2);
+    QCOMPARE(readFile(path), QByteArray("die frühere Fassung\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("anfrage.xml")});
 }
 
 QTEST_MAIN(TestSaving)

@@ -46,8 +46,10 @@ private slots:
 
 namespace {
 
-// Text a user types: Windows-1252 characters only, since the reader folds everything else to "?".
-const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCXYZ äöüÄÖÜß€ 0123456789 <&>\"'-.,;:/()");
+// Text a user types, with characters from beyond Windows-1252 that a save and an open must keep as well. One key
+// gives one UTF-16 unit, so only characters of the Basic Multilingual Plane.
+const QString alphabet =
+    QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCXYZ äöüÄÖÜß€ 0123456789 <&>\"'-.,;:/() β≥≈±→Łř中\u00a0e\u0301");
 
 struct Run
 {
@@ -278,7 +280,7 @@ void stepOpen(Run& run)
     choices << run.dir.filePath(QStringLiteral("foreign.xml")) << run.dir.filePath(QStringLiteral("broken.xml"));
     const QString chosen = choices.at(run.bounded(int(choices.size())));
     const bool discard = run.chance(70);
-    run.prompts.confirmAnswers = {discard};
+    run.prompts.saveChoices = {discard ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel};
     run.prompts.openAnswers = {chosen};
     run.history << QStringLiteral("open %1 discard %2").arg(chosen).arg(discard);
     const bool wasModified = run.window->modified();
@@ -299,7 +301,7 @@ void stepOpen(Run& run)
 void stepNew(Run& run)
 {
     const bool discard = run.chance(60);
-    run.prompts.confirmAnswers = {discard};
+    run.prompts.saveChoices = {discard ? Prompts::SaveChoice::Discard : Prompts::SaveChoice::Cancel};
     run.history << QStringLiteral("new discard %1").arg(discard);
     const bool wasModified = run.window->modified();
     run.window->findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
@@ -314,12 +316,12 @@ void stepNew(Run& run)
 
 void stepClose(Run& run)
 {
-    // With unsaved input the question is answered No: the window and every value stay.
+    // With unsaved input the question is answered Abbrechen: the window and every value stay.
     if (!run.window->modified()) {
         return;
     }
-    run.prompts.confirmAnswers = {false};
-    run.history << QStringLiteral("close, No");
+    run.prompts.saveChoices = {Prompts::SaveChoice::Cancel};
+    run.history << QStringLiteral("close, Abbrechen");
     const QStringList before = fieldStates(run.notebook());
     run.window->close();
     QVERIFY(run.window->isVisible());
@@ -425,6 +427,8 @@ void TestWindowSoak::soak()
             run.prompts.errors.clear();
             run.prompts.events.clear();
             run.prompts.confirmations.clear();
+            run.prompts.saveQuestions.clear();
+            run.prompts.savedMessages.clear();
             ++total;
         }
         // A last save and open give back the same fields.

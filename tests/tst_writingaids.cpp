@@ -185,7 +185,7 @@ void TestWritingAids::marksFollowTheCheck()
 void TestWritingAids::marksFollowTypingNewAndOpen()
 {
     ScriptedPrompts prompts;
-    prompts.confirmAnswers = {true};
+    prompts.saveChoices = {Prompts::SaveChoice::Discard};
     TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("check/complete.xml"))});
     MissingInputMarks& marks = window.writingAids()->marks();
     QCoreApplication::processEvents();

@@ -25,6 +25,13 @@ public:
     // "Fehler" with one "OK".
     virtual void error(const QString& text) = 0;
 
+    // What to do with unsaved input that a command would give up.
+    enum class SaveChoice { Save, Discard, Cancel };
+    // "Bestätigen" with "&Speichern" (default), "&Verwerfen" and "Abbrechen" (Esc and the close box).
+    virtual SaveChoice askToSave(const QString& text) = 0;
+    // "Anfrage gespeichert", a warning with one "OK": the inquiry is written, but not yet complete.
+    virtual void savedIncomplete(const QString& text) = 0;
+
     // oDlgAnfrage: starts at lastName; the chosen full path, or nullopt when cancelled.
     virtual std::optional<QString> openFileName(const QString& lastName) = 0;
     // sDlgAnfrage: starts at fileName, default extension "xml", asks nothing about overwriting.

@@ -56,6 +56,33 @@ void QtPrompts::error(const QString& text)
     box.exec();
 }
 
+Prompts::SaveChoice QtPrompts::askToSave(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), text, QMessageBox::NoButton, m_parent);
+    QPushButton* save = box.addButton(QStringLiteral("&Speichern"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    // Enter keeps the input; only a deliberate choice gives it up.
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return SaveChoice::Save;
+    }
+    return box.clickedButton() == discard ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
+void QtPrompts::savedIncomplete(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Anfrage gespeichert"), QString(), QMessageBox::NoButton,
+                    m_parent);
+    setMessageText(box, text);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
 std::optional<QString> QtPrompts::openFileName(const QString& lastName)
 {
     QFileDialog dialog(m_parent);

@@ -1,6 +1,7 @@
 #include "app/RecoveryStore.h"
 
 #include "core/LumoraError.h"
+#include "file/DiskSync.h"
 #include "file/InquiryWriter.h"
 
 #include <QDir>
@@ -29,12 +30,12 @@ bool writeSmallFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit();
+    return !commitSaveFile(file);
 }
 
 QString readName(const QString& path)

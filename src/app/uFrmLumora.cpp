@@ -28,7 +28,9 @@
 namespace {
 
 const QString plainTitle = QStringLiteral("Anfragen an das Talvor");
-const QString discardQuestion = QStringLiteral("Alle nicht gespeicherten Eingaben gehen verloren. Weitermachen ?");
+const QString saveQuestion =
+    QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
+const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
 
 // The first local file among dropped URLs, or an empty string.
@@ -146,15 +148,17 @@ QAction* TfrmLumora::addCommand(QMenu* menu, const char* objectName, const QStri
     return action;
 }
 
-void TfrmLumora::guarded(const std::function<void()>& command)
+bool TfrmLumora::guarded(const std::function<void()>& command)
 {
     try {
         command();
+        return true;
     } catch (const LumoraError& error) {
         m_prompts.error(error.message());
     } catch (const std::exception& error) {
         m_prompts.error(QString::fromLocal8Bit(error.what()));
     }
+    return false;
 }
 
 void TfrmLumora::anfrageChanged()
@@ -170,9 +174,24 @@ void TfrmLumora::clearModified()
     m_recoveryAutosave->discard();
 }
 
+// Whether the command that would give up unsaved input may go on. Saving lets it go on only once the inquiry is
+// really written: a cancelled dialog or a failed save (its error shown) keeps the input where it is.
 bool TfrmLumora::confirmDiscard()
 {
-    return !bGeaendert || m_prompts.confirm(discardQuestion);
+    if (!bGeaendert) {
+        return true;
+    }
+    switch (m_prompts.askToSave(saveQuestion)) {
+    case Prompts::SaveChoice::Save: {
+        bool saved = false;
+        return guarded([this, &saved] { saved = saveInquiry(); }) && saved;
+    }
+    case Prompts::SaveChoice::Discard:
+        return true;
+    case Prompts::SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TfrmLumora::setTitleWithFile()
@@ -239,29 +258,48 @@ bool TfrmLumora::readInquiry(QString fileName)
 
 void TfrmLumora::Speichern1Click()
 {
-    if (sDateiname.isEmpty()) {
-        Speichernunter1Click();
-        return;
-    }
-    CheckRequiredFields();
-    SaveInquiryFile(*m_pcAnfrage, sDateiname);
-    clearModified();
+    saveInquiry();
 }
 
 void TfrmLumora::Speichernunter1Click()
 {
+    saveInquiryAs();
+}
+
+bool TfrmLumora::saveInquiry()
+{
+    if (sDateiname.isEmpty()) {
+        return saveInquiryAs();
+    }
+    writeInquiry();
+    return true;
+}
+
+bool TfrmLumora::saveInquiryAs()
+{
     const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname);
     if (!chosen) {
-        return;
+        return false;
     }
     if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
-        return;
+        return false;
     }
-    CheckRequiredFields();
     sDateiname = *chosen;
+    writeInquiry();
+    return true;
+}
+
+// The completeness message follows the save, so that it can say that the file is written: a draft is saved
+// whatever it lacks, and the message only lists what is still to be filled in.
+void TfrmLumora::writeInquiry()
+{
     SaveInquiryFile(*m_pcAnfrage, sDateiname);
     clearModified();
     setTitleWithFile();
+    const QStringList missing = missingLines(FindMissing(*m_pcAnfrage, m_requiredFieldLists));
+    if (!missing.isEmpty()) {
+        m_prompts.savedIncomplete(savedHeading + QStringLiteral("\r\n") + FormatMissingList(missing));
+    }
 }
 
 void TfrmLumora::OpenCommandLineFile()

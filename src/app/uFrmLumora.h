@@ -64,8 +64,13 @@ private:
     bool handleFileDrop(QEvent* event);
     void createMenu();
     QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
-    void guarded(const std::function<void()>& command);
+    // Runs command, showing an error's message in the error box; whether it ended without one.
+    bool guarded(const std::function<void()>& command);
     bool confirmDiscard();
+    // Save and Save as: whether the inquiry was written; false when a dialog was cancelled. A failed write throws.
+    bool saveInquiry();
+    bool saveInquiryAs();
+    void writeInquiry();
     void clearModified();
     void restoreRecoveryCopy();
     void setTitleWithFile();

@@ -1,7 +1,6 @@
 #include "file/InquiryReader.h"
 
 #include "core/LumoraError.h"
-#include "core/Windows1252.h"
 #include "file/InquiryFormat.h"
 #include "file/XmlNodeReader.h"
 #include "form/AnfrageNotebook.h"
@@ -165,7 +164,7 @@ void InquiryReader::readValue(const Node& control, const QString& name, QWidget*
     case FieldKind::Edit:
     case FieldKind::Memo:
         if (auto text = readText(control, name)) {
-            m_values.push_back({field, kind, foldToWindows1252(*text), false});
+            m_values.push_back({field, kind, *text, false});
         }
         break;
     case FieldKind::CheckBox:
@@ -175,8 +174,7 @@ void InquiryReader::readValue(const Node& control, const QString& name, QWidget*
         break;
     case FieldKind::ComboBox:
         if (control.attributes.hasAttribute(valueAttribute)) {
-            m_values.push_back(
-                {field, kind, foldToWindows1252(control.attributes.value(valueAttribute).toString()), false});
+            m_values.push_back({field, kind, control.attributes.value(valueAttribute).toString(), false});
         } else {
             fail(QStringLiteral("Linie %1: Dem Element %2 fehlt das Attribut \"%3\".")
                      .arg(control.line)

@@ -20,7 +20,7 @@ struct LoadResult
 
 // Reads an inquiry file into the notebook's fields (Open resets them first). Values are applied one after another
 // in document order through the fields' own operations, so the rules of sheet 5 fire as they would on clicks;
-// texts are folded to Windows-1252. Fields the file does not name keep their values.
+// texts keep every character the file holds. Fields the file does not name keep their values.
 //
 // Throws LumoraError when the file cannot be read or is not well-formed XML (no field has changed then; the
 // message is the parser's description, "Linie: N" and the start of the source line), and when an element cannot be

@@ -1,8 +1,9 @@
 #include "file/InquiryWriter.h"
 
 #include "core/LumoraError.h"
+#include "file/DiskSync.h"
 #include "file/InquiryFormat.h"
-#include "file/SaveTarget.h"
+#include "file/SaveFile.h"
 #include "file/XmlChars.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
@@ -193,36 +194,17 @@ QString saveFailed(const QString& fileName, const QString& reason)
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// Writes bytes to device and, for a QSaveFile, commits them. The failure's description, or nullopt.
-std::optional<QString> writeAndCommit(QIODevice& device, const QByteArray& bytes)
+// Writes all of bytes to device. The failure's description, or nullopt.
+std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
 {
-    auto* fileDevice = qobject_cast<QFileDevice*>(&device);
-    auto* saveFile = qobject_cast<QSaveFile*>(&device);
-    const auto failed = [&device, saveFile] {
-        const QString reason = device.errorString();
-        if (saveFile) {
-            saveFile->cancelWriting();
-        }
-        return reason;
-    };
     // A file on a full disk takes a short count without an error; writing the rest then brings the error out.
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
-            return failed();
+            return device.errorString();
         }
         written += count;
-    }
-    // The last 16 KiB stay in the file's buffer, and commit() does not notice when writing them out fails. When the
-    // disk fills up during that write, the system takes a short count and gives no reason; a second try at the rest
-    // brings the reason out (a full disk), and the save fails either way.
-    if (fileDevice && (fileDevice->error() != QFileDevice::NoError || !fileDevice->flush())) {
-        fileDevice->flush();
-        return failed();
-    }
-    if (saveFile && !saveFile->commit()) {
-        return saveFile->errorString();
     }
     return std::nullopt;
 }
@@ -246,25 +228,31 @@ QByteArray InquiryXml(const AnfrageNotebook& notebook)
 
 void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device)
 {
-    if (const std::optional<QString> reason = writeAndCommit(device, InquiryXml(notebook))) {
-        throw LumoraError(*reason);
+    auto* saveFile = qobject_cast<QSaveFile*>(&device);
+    std::optional<QString> failure = writeAll(device, InquiryXml(notebook));
+    if (failure && saveFile) {
+        saveFile->cancelWriting();
+    } else if (!failure && saveFile) {
+        failure = commitSaveFile(*saveFile);
+    } else if (auto* file = qobject_cast<QFileDevice*>(&device); !failure && file) {
+        failure = flushFile(*file);
+    }
+    if (failure) {
+        throw LumoraError(*failure);
     }
 }
 
 void SaveInquiryFile(const AnfrageNotebook& notebook, const QString& fileName)
 {
-    const SaveTarget target(fileName);
-    if (const std::optional<QString> refusal = target.refusal()) {
-        throw LumoraError(saveFailed(fileName, *refusal));
-    }
-    QSaveFile file(fileName);
+    SaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw LumoraError(saveFailed(fileName, file.errorString()));
     }
-    target.passAttributesTo(file);
-    try {
-        SaveInquiry(notebook, file);
-    } catch (const LumoraError& error) {
-        throw LumoraError(saveFailed(fileName, error.message()));
+    std::optional<QString> failure = writeAll(file.device(), InquiryXml(notebook));
+    if (!failure) {
+        failure = file.commit();
+    }
+    if (failure) {
+        throw LumoraError(saveFailed(fileName, *failure));
     }
 }

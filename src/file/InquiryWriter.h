@@ -14,14 +14,14 @@ class QIODevice;
 // U+FFFF) are written as "?", so that every file written can be read back.
 QByteArray InquiryXml(const AnfrageNotebook& notebook);
 
-// Writes the inquiry to fileName, replacing a file of that name. The file is replaced only once it is complete:
-// a save that fails leaves the earlier file as it was, leaves no temporary file behind and throws LumoraError with
-// the file's name and Qt's description of the failure. A target that is no regular file (a device, a pipe) or a
-// loop of symbolic links is refused; a symbolic link to a file is followed, and that file keeps its mode, and its
-// owner and group as far as the saver may set them.
+// Writes the inquiry to fileName, replacing a file of that name (SaveFile). The file is replaced only once it is
+// complete and on the disk: a save that fails leaves the earlier file as it was, leaves no temporary file behind and
+// throws LumoraError with the file's name and the description of the failure. A target that is no regular file (a
+// device, a pipe, a folder), a write-protected file or a loop of symbolic links is refused; a symbolic link to a
+// file is followed, and that file keeps its mode, and its owner and group as far as the saver may set them.
 void SaveInquiryFile(const AnfrageNotebook& notebook, const QString& fileName);
 
-// The same onto an open device, which SaveInquiryFile writes through. Every write is checked against the size
-// written; a file device is flushed and checked, and a QSaveFile committed, or its writing cancelled on any failure.
+// The same onto an open device. Every write is checked against the size written; a file device is flushed and
+// checked, and a QSaveFile synced to the disk and committed, or its writing cancelled on any failure.
 // Throws LumoraError with the device's description of the failure.
 void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device);

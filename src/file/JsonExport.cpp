@@ -16,11 +16,24 @@ bool showsColor(const AnfrageNotebook& notebook, const QWidget* field)
            field == notebook.field(reasonGroup().sonstigesMemo);
 }
 
-// A JSON string with Qt's escaping.
+// A JSON string with Qt's escaping. Qt writes the C1 controls (U+0080 to U+009F) as they are, and a terminal that
+// shows the output would take some of them for commands; they are escaped like the C0 controls.
 QByteArray quoted(const QString& text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
+    const QByteArrayView string(array.constData() + 1, array.size() - 2);
+    QByteArray result;
+    result.reserve(string.size());
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        const auto next = i + 1 < string.size() ? uchar(string[i + 1]) : 0;
+        if (uchar(string[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            result += "\\u00" + QByteArray::number(next, 16);
+            ++i;
+        } else {
+            result += string[i];
+        }
+    }
+    return result;
 }
 
 QByteArray boolean(bool value)

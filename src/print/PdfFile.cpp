@@ -37,19 +37,9 @@ LumoraError fileNotWritable(const QString& fileName, const QString& reason)
 
 PdfFile::PdfFile(const QString& fileName) : m_fileName(fileName), m_file(fileName) {}
 
-PdfFile::~PdfFile()
-{
-    // Never committed: the temporary file goes, the target stays as it was.
-    if (m_file.isOpen()) {
-        m_file.cancelWriting();
-    }
-}
-
 void PdfFile::fail(const QString& reason)
 {
-    if (m_file.isOpen()) {
-        m_file.cancelWriting();
-    }
+    m_file.cancelWriting();
     QIODevice::close();
     throw fileNotWritable(m_fileName, reason);
 }
@@ -94,9 +84,10 @@ void PdfFile::flushBuffer()
 {
     qsizetype done = 0;
     while (done < m_buffer.size() && m_failure.isEmpty()) {
-        const qint64 written = m_file.write(m_buffer.constData() + done, m_buffer.size() - done);
+        const qint64 written = m_file.device().write(m_buffer.constData() + done, m_buffer.size() - done);
         if (written <= 0) {
-            m_failure = m_file.errorString().isEmpty() ? QStringLiteral("Schreibfehler") : m_file.errorString();
+            const QString reason = m_file.device().errorString();
+            m_failure = reason.isEmpty() ? QStringLiteral("Schreibfehler") : reason;
         } else {
             done += written;
         }
@@ -113,7 +104,7 @@ void PdfFile::commit()
         fail(m_failure);
     }
     QIODevice::close();
-    if (!m_file.commit()) {
-        fail(m_file.errorString());
+    if (const std::optional<QString> failure = m_file.commit()) {
+        fail(*failure);
     }
 }

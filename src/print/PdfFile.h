@@ -1,24 +1,23 @@
 #pragma once
 
 #include "core/LumoraError.h"
+#include "file/SaveFile.h"
 
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QSaveFile>
 
 // "Die Datei ... kann nicht geschrieben werden", with the name spelt as the system spells paths and the reason
 // where one is known.
 LumoraError fileNotWritable(const QString& fileName, const QString& reason = QString());
 
-// A PDF file written as a whole or not at all: the bytes go to a temporary file beside the target, every write is
-// checked, and only a complete file replaces the target (which keeps its permissions). Until commit the target is
-// untouched; a file that is never committed leaves nothing behind.
+// A PDF file written as a whole or not at all: the bytes go to a new file beside the target (SaveFile), every write
+// is checked, and only a complete file that is on the disk replaces the target, whose mode, owner and group it
+// takes. Until commit the target is untouched; a file that is never committed leaves nothing behind.
 class PdfFile : public QIODevice
 {
 public:
     explicit PdfFile(const QString& fileName);
-    ~PdfFile() override;
 
     QString fileName() const { return m_fileName; }
 
@@ -38,7 +37,7 @@ private:
     [[noreturn]] void fail(const QString& reason);
 
     QString m_fileName;
-    QSaveFile m_file;
+    SaveFile m_file;
     QByteArray m_buffer;
     QString m_failure; // the first write that failed, empty while all went well
 };

@@ -1,17 +1,12 @@
 #include "spell/PersonalWordList.h"
 
+#include "file/DiskSync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -95,19 +90,6 @@ QStringList wordsOf(QStringView text)
     return words;
 }
 
-// What was appended reaches the disk before the word counts as kept: the file system may report a full disk or a
-// lost share only now.
-bool syncToDisk(QFile& file)
-{
-#ifdef Q_OS_WIN
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
-#elif defined(Q_OS_DARWIN)
-    return ::fsync(file.handle()) == 0;
-#else
-    return ::fdatasync(file.handle()) == 0;
-#endif
-}
-
 } // namespace
 
 PersonalWordList::PersonalWordList(const QString& path) : m_path(path) {}
@@ -169,13 +151,15 @@ std::optional<QString> PersonalWordList::add(const QString& word) const
                                       "Buchstaben des Wortes kennt."));
     }
     const qint64 before = file.size();
-    if (file.write(*bytes) != bytes->size() || !file.flush() || !syncToDisk(file)) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string();
+    // The word counts as kept only once it is on the disk: a full disk or a lost share may say so only at the sync.
+    std::optional<QString> error =
+        file.write(*bytes) == bytes->size() ? syncToDisk(file) : std::optional<QString>(file.errorString());
+    if (error) {
         // A word cut off by a full disk would be taken for a word of the list.
         if (file.size() > before && file.size() <= before + bytes->size()) {
             file.resize(before);
         }
-        return failure(reason);
+        return failure(*error);
     }
     return std::nullopt;
 }

@@ -17,6 +17,23 @@ void ScriptedPrompts::error(const QString& text)
     events.append(QStringLiteral("error"));
 }
 
+Prompts::SaveChoice ScriptedPrompts::askToSave(const QString& text)
+{
+    saveQuestions.append(text);
+    events.append(QStringLiteral("askToSave"));
+    if (saveChoices.isEmpty()) {
+        ++unanswered;
+        return SaveChoice::Cancel;
+    }
+    return saveChoices.takeFirst();
+}
+
+void ScriptedPrompts::savedIncomplete(const QString& text)
+{
+    savedMessages.append(text);
+    events.append(QStringLiteral("saved"));
+}
+
 std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName)
 {
     openStarts.append(lastName);

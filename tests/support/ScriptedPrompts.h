@@ -6,11 +6,12 @@
 #include <QStringList>
 
 // Prompts with answers given in advance, for tests. Every question and message is recorded; a question that
-// has no scripted answer left is answered No / Cancel and counted in unanswered.
+// has no scripted answer left is answered No / Abbrechen / Cancel and counted in unanswered.
 class ScriptedPrompts : public Prompts
 {
 public:
     QList<bool> confirmAnswers;
+    QList<SaveChoice> saveChoices; // answers to the question before unsaved input is given up
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
     QList<bool> printerSetupAnswers;
@@ -19,17 +20,22 @@ public:
 
     QStringList confirmations; // texts of the confirmation boxes shown
     QStringList errors;        // texts of the error boxes shown
+    QStringList saveQuestions; // texts of the questions before unsaved input is given up
+    QStringList savedMessages; // texts of the "Anfrage gespeichert" boxes shown
     QStringList openStarts;    // the file names the open dialogs started with
     QStringList saveStarts;    // the file names the save dialogs started with
     QStringList infoCaptions;  // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
-    QStringList events; // every prompt in order: "confirm", "error", "open", "save", "setup", "print", "info", ...
+    // every prompt in order: "confirm", "error", "askToSave", "saved", "open", "save", "setup", "print", "info", ...
+    QStringList events;
     int unanswered = 0;
     int previews = 0;
 
     void setParentWindow(QWidget* window) override { parentWindow = window; }
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
+    SaveChoice askToSave(const QString& text) override;
+    void savedIncomplete(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName) override;
     std::optional<QString> saveFileName(const QString& fileName) override;
     bool printerSetup(QPrinter& printer) override;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QFileDevice;
+class QSaveFile;
+
+// A save is done only once its data is on the disk. Thin-provisioned disks and network shares with quotas take
+// every write into the system's cache and report that they have no room only when the data is synced; a save that
+// does not wait for the sync reports success for a file that never reaches the disk.
+
+// Writes out what the file's buffer holds and checks that all of it was taken. The failure's description, or nullopt.
+std::optional<QString> flushFile(QFileDevice& file);
+
+// Waits until the disk holds the file's data. The failure's description ("Die Daten konnten nicht auf den
+// Datenträger geschrieben werden: ..."), or nullopt; also nullopt where the file system cannot sync at all.
+std::optional<QString> syncToDisk(QFileDevice& file);
+
+// Flushes file, syncs it to the disk and only then commits it; on any failure the writing is cancelled, so that
+// the file it replaces stays as it was and no temporary file is left. The failure's description, or nullopt.
+std::optional<QString> commitSaveFile(QSaveFile& file);
