@@ -2,6 +2,8 @@
 // without any highlighter; the text laid out as paragraphs of about 600 characters and as one single paragraph.
 // Then the cost of the missing-input marks after a keystroke: the check with its marks and outlines, on an
 // empty inquiry and on a filled one whose three free texts hold 100 KB each.
+// Then what keeps the window from answering with huge input: opening a memo of 2 MB of unknown words, one cursor
+// blink in a one-line memo of 1 MB, and the first check with a personal word list of 28 MB.
 #include "SilentPrompts.h"
 
 #include "app/WritingAids.h"
@@ -15,8 +17,11 @@
 #include "spell/SpellHighlighter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +58,33 @@ QString memoText(qsizetype size, bool oneParagraph)
 
 enum Checking { None, Off, On };
 
+// Until the highlighter has checked all it left for later.
+template <typename Highlighter> void waitForChecks(Highlighter& highlighter)
+{
+    if constexpr (requires { highlighter.checksPending(); }) {
+        while (highlighter.checksPending()) {
+            QApplication::processEvents();
+        }
+    }
+}
+
+// Words that no dictionary knows, blank-separated; a line break after every hundred unless oneLine.
+QString unknownWords(qsizetype size, bool oneLine)
+{
+    QRandomGenerator random(17);
+    const QString letters = QStringLiteral("bcdfghklmnprstvwxzaeiou");
+    QString text;
+    text.reserve(size + 16);
+    int words = 0;
+    while (text.size() < size) {
+        for (int i = random.bounded(5, 11); i > 0; --i) {
+            text += letters.at(random.bounded(letters.size()));
+        }
+        text += !oneLine && ++words % 100 == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
+
 void keystroke(QWidget* target, int key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -83,6 +115,9 @@ void BM_KeystrokeIn100KbMemo(benchmark::State& state)
     memo->setText(memoText(100 * 1024, oneParagraph));
     window.show();
     QApplication::processEvents();
+    if (highlighter) {
+        waitForChecks(*highlighter);
+    }
 
     // In the middle of a word in the middle of the text, shown on screen.
     QTextCursor cursor(memo->document());
@@ -109,6 +144,96 @@ BENCHMARK(BM_KeystrokeIn100KbMemo)
     ->ArgsProduct({{None, Off, On}, {0, 1}})
     ->ArgNames({"checking", "oneParagraph"})
     ->Unit(benchmark::kMicrosecond);
+
+// How long opening a memo of 2 MB of unknown words keeps the window from answering: setting the text and the
+// first round of events, with spell checking on and off.
+void BM_OpenBigMemo(benchmark::State& state)
+{
+    const bool checking = state.range(0) != 0;
+    QTemporaryDir dir;
+    SpellChecker checker(dictionary, dir.filePath(QStringLiteral("woerterbuch.txt")));
+    if (!checker.isAvailable()) {
+        state.SkipWithError("the German dictionary is not installed");
+        return;
+    }
+    const QString text = unknownWords(2 * 1024 * 1024, false);
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(640, 480);
+        auto* memo = new MemoEdit(&window);
+        memo->resize(640, 480);
+        SpellHighlighter highlighter(memo, checker);
+        highlighter.setActive(checking);
+        window.show();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        memo->setText(text);
+        QApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        waitForChecks(highlighter);
+        state.ResumeTiming();
+    }
+    state.SetLabel(checking ? "checking on" : "checking off");
+}
+BENCHMARK(BM_OpenBigMemo)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// One blink of the cursor in a one-line memo of 1 MB: the memo draws the cursor's paragraph again.
+void BM_CursorBlinkInOneLineMemo(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SpellChecker checker(dictionary, dir.filePath(QStringLiteral("woerterbuch.txt")));
+    QWidget window;
+    window.resize(640, 480);
+    auto* memo = new MemoEdit(&window);
+    memo->resize(640, 480);
+    SpellHighlighter highlighter(memo, checker);
+    memo->setText(unknownWords(1024 * 1024, true));
+    window.show();
+    QApplication::processEvents();
+    waitForChecks(highlighter);
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(1000);
+    memo->setTextCursor(cursor);
+    QApplication::processEvents();
+    const QRect blink = memo->cursorRect();
+    for (auto _ : state) {
+        memo->viewport()->repaint(blink);
+    }
+}
+BENCHMARK(BM_CursorBlinkInOneLineMemo)->Unit(benchmark::kMillisecond);
+
+// The window's first check of a memo while the dictionary loads with a personal word list of 28 MB: how long the
+// window's thread waits, and how long until the dictionary is there.
+void BM_FirstCheckWithBigWordList(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("woerterbuch.txt"));
+    {
+        QFile file(list);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the word list");
+            return;
+        }
+        const QString words = unknownWords(28 * 1024 * 1024, false).replace(QLatin1Char(' '), QLatin1Char('\n'));
+        file.write(words.toUtf8());
+    }
+    for (auto _ : state) {
+        SpellChecker checker(dictionary, list);
+        QElapsedTimer clock;
+        clock.start();
+        checker.loadInBackground(); // as the window does, before its memos are highlighted
+        MemoEdit memo;
+        SpellHighlighter highlighter(&memo, checker);
+        memo.setText(memoText(10 * 1024, false));
+        QApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        checker.load();
+        state.counters["loaded_s"] = double(clock.elapsed()) / 1000;
+    }
+}
+BENCHMARK(BM_FirstCheckWithBigWordList)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // After a keystroke the marks run the check once and put its result on the tabs and outlines.
 void BM_MarksAfterKeystroke(benchmark::State& state)

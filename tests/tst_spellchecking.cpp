@@ -16,6 +16,11 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #ifndef LUMORA_FIXTURES
 #define LUMORA_FIXTURES "."
 #endif
@@ -66,6 +71,10 @@ private slots:
     void suggestions();
     void personalListSurvivesRestart();
     void personalListWriteError();
+    void personalListAppended_data();
+    void personalListAppended();
+    void personalListFullDisk();
+    void loadingDoesNotWait();
     void ignoreLastsForTheSession();
     void latin1Dictionary();
     void dictionaryInFolderWithUmlauts();
@@ -74,7 +83,10 @@ private slots:
     void underlinesOnlyMisspeltWords();
     void domainWordsNotUnderlined();
     void memoWithoutDictionary();
+    void editsRecheckLikeAFreshHighlighter_data();
     void editsRecheckLikeAFreshHighlighter();
+    void bigMemoCheckedInSlices();
+    void cursorParagraphKeepsItsLayout();
     void wordBeingTypedWaits();
     void textReplacedWhileAWordWaits();
     void switchingOffRemovesUnderlines();
@@ -204,6 +216,139 @@ void TestSpellChecking::personalListWriteError()
     QVERIFY(checker.isCorrect(QStringLiteral("Lumorix")));
 }
 
+void TestSpellChecking::personalListAppended_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QByteArray>("after"); // the same as before when the word cannot be added
+    QTest::addColumn<QString>("known");    // a word of the list as it was
+
+    const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
+    const auto latin1 = [](const char16_t* text) { return QString::fromUtf16(text).toLatin1(); };
+    QTest::newRow("no file yet") << QByteArray() << "Lumorix" << QByteArray("Lumorix\n") << "Haus";
+    QTest::newRow("comments and blank lines") << utf8(u"# Meine Wörter\n\nLumorixgröße\n\n") << "Lumorix"
+                                              << utf8(u"# Meine Wörter\n\nLumorixgröße\n\nLumorix\n") << "Lumorixgröße";
+    QTest::newRow("CR LF") << utf8(u"# Liste\r\n\r\nMaß\r\n") << "Lumorix" << utf8(u"# Liste\r\n\r\nMaß\r\nLumorix\r\n")
+                           << "Maß";
+    QTest::newRow("no line end at the end")
+        << QByteArray("Talvorfall") << "Lumorix" << QByteArray("Talvorfall\nLumorix\n") << "Talvorfall";
+    QTest::newRow("CR LF, none at the end") << QByteArray("# x\r\nTalvorfall") << "Lumorix"
+                                            << QByteArray("# x\r\nTalvorfall\r\nLumorix\r\n") << "Talvorfall";
+    QTest::newRow("Latin-1") << latin1(u"# Wörter\nLumorixgröße\n") << "Übermaßwert"
+                             << latin1(u"# Wörter\nLumorixgröße\nÜbermaßwert\n") << "Lumorixgröße";
+    QTest::newRow("Latin-1, a letter it lacks")
+        << latin1(u"Lumorixgröße\n") << "Łódźwert" << latin1(u"Lumorixgröße\n") << "Lumorixgröße";
+    QTest::newRow("UTF-8 with byte order mark")
+        << utf8(u"\uFEFFMaß\n") << "Übermaßwert" << utf8(u"\uFEFFMaß\nÜbermaßwert\n") << "Maß";
+    QTest::newRow("UTF-16 with byte order mark")
+        << QByteArray("\xff\xfeT\0a\0l\0v\0o\0r\0f\0a\0l\0l\0\r\0\n\0", 26) << "Lumorix"
+        << QByteArray("\xff\xfeT\0a\0l\0v\0o\0r\0f\0a\0l\0l\0\r\0\n\0L\0u\0m\0o\0r\0i\0x\0\r\0\n\0", 44)
+        << "Talvorfall";
+    QTest::newRow("already there") << QByteArray("# x\nLumorix") << "Lumorix" << QByteArray("# x\nLumorix")
+                                   << "Lumorix";
+}
+
+// The list is the user's file: what it holds stays byte for byte, and a new word follows in its encoding and with
+// its line ends.
+void TestSpellChecking::personalListAppended()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, word);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, known);
+
+    const QString path = m_dir->filePath(QStringLiteral("woerter/woerterbuch.txt"));
+    if (!before.isEmpty()) {
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("woerter"))));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    auto checker = germanChecker();
+    QVERIFY(checker->isCorrect(known));
+    const std::optional<QString> error = checker->addToPersonalList(word);
+    QCOMPARE(error.has_value(), after == before && !before.contains(word.toUtf8()));
+    if (error) {
+        QVERIFY2(error->contains(QStringLiteral("Latin-1")), qPrintable(*error));
+    }
+    QVERIFY(checker->isCorrect(word));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), after);
+    auto restarted = germanChecker();
+    QVERIFY(restarted->isCorrect(known));
+    QCOMPARE(restarted->isCorrect(word), !error);
+}
+
+// A write that fails half-way (here at the file size limit, as on a full disk) is reported, and the list keeps
+// exactly what it had: no half word is left at its end.
+void TestSpellChecking::personalListFullDisk()
+{
+#ifdef Q_OS_LINUX
+    const QString path = m_dir->filePath(QStringLiteral("woerterbuch.txt"));
+    const QByteArray before = "# Liste\nTalvorfall\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(before.size() + 3);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    SpellChecker checker(german, path);
+    QVERIFY(checker.isAvailable());
+    const std::optional<QString> error = checker.addToPersonalList(QStringLiteral("Lumorixwort"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(error);
+    QVERIFY2(error->contains(QStringLiteral("persönliche Wörterbuch")), qPrintable(*error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+// The dictionary and a long personal list load on a thread of their own: neither a memo nor a word added meanwhile
+// waits for them, and the word is known once they are there.
+void TestSpellChecking::loadingDoesNotWait()
+{
+    const QString path = m_dir->filePath(QStringLiteral("woerterbuch.txt"));
+    QFile list(path);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 100000; ++i) {
+        list.write(QByteArray("Lumorixwort") + QByteArray::number(i, 36).replace(QByteArray("0"), "q") + "\n");
+    }
+    list.write("Talvorfall\n");
+    list.close();
+
+    SpellChecker checker(german, path);
+    QSignalSpy loaded(&checker, &SpellChecker::loaded);
+    checker.loadInBackground();
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, checker);
+    memo.setText(QStringLiteral("Das Huas und der Talvorfall"));
+    QVERIFY(checker.isLoading());
+    QVERIFY(highlighter.checksPending());
+    QCOMPARE(underlined(memo), QStringList());
+    QCOMPARE(checker.addToPersonalList(QStringLiteral("Frühwortlumorix")), std::nullopt);
+    QVERIFY(checker.isLoading());
+
+    QVERIFY(loaded.wait(60000));
+    QVERIFY(!checker.isLoading());
+    QTRY_VERIFY(!highlighter.checksPending());
+    QCOMPARE(underlined(memo), QStringList{"Huas"});
+    QVERIFY(checker.isCorrect(QStringLiteral("Frühwortlumorix")));
+    QVERIFY(checker.isCorrect(QStringLiteral("Talvorfall")));
+    QVERIFY(!checker.isCorrect(QStringLiteral("Huas")));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QVERIFY(list.readAll().endsWith(QStringLiteral("Talvorfall\nFrühwortlumorix\n").toUtf8()));
+}
+
 void TestSpellChecking::ignoreLastsForTheSession()
 {
     auto checker = germanChecker();
@@ -285,22 +430,32 @@ void TestSpellChecking::memoWithoutDictionary()
     QCOMPARE(underlined(memo), QStringList());
 }
 
-// Whatever the edits, the underlines kept from before and moved along equal those of checking the text anew.
+void TestSpellChecking::editsRecheckLikeAFreshHighlighter_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::newRow("checked at once") << 400;
+    QTest::newRow("edited while the slices check it") << 12000;
+}
+
+// Whatever the edits, the underlines kept from before and moved along equal those of checking the text anew; also
+// when the edits come while most of the memo still waits for its check.
 void TestSpellChecking::editsRecheckLikeAFreshHighlighter()
 {
+    QFETCH(int, words);
     auto checker = germanChecker();
-    const QStringList words = {"Haus",     "Huas", "klein",  "kelin",  "Straße", "Strase", "und",     "E-Mail",
-                               "ICD-Kode", "bzw.", "Garten", "Gratne", ",",      "12",     "www.x.de"};
+    const QStringList pool = {"Haus",     "Huas", "klein",  "kelin",  "Straße", "Strase", "und",     "E-Mail",
+                              "ICD-Kode", "bzw.", "Garten", "Gratne", ",",      "12",     "www.x.de"};
     QString text;
     QRandomGenerator generator(4711); // the same edits on every run, so that a failure can be looked into
     auto* random = &generator;
-    for (int i = 0; i < 400; ++i) {
-        text += words.at(random->bounded(words.size()));
+    for (int i = 0; i < words; ++i) {
+        text += pool.at(random->bounded(pool.size()));
         text += random->bounded(12) == 0 ? "\n" : " ";
     }
     MemoEdit memo;
     SpellHighlighter highlighter(&memo, *checker);
     memo.setPlainText(text);
+    QCOMPARE(highlighter.checksPending(), words > 400);
     QTextCursor cursor(memo.document());
     const QStringList inserts = {"x", " ", "\n", "Huas ", "-", "ü", "."};
     for (int step = 0; step < 300; ++step) {
@@ -312,11 +467,73 @@ void TestSpellChecking::editsRecheckLikeAFreshHighlighter()
         } else {
             cursor.insertText(inserts.at(random->bounded(inserts.size())));
         }
+        if (step % 50 == 0) {
+            QCoreApplication::processEvents(); // a slice now and then
+        }
     }
     MemoEdit fresh;
     SpellHighlighter freshHighlighter(&fresh, *checker);
     fresh.setPlainText(memo.toPlainText());
+    QTRY_VERIFY(!highlighter.checksPending() && !freshHighlighter.checksPending());
     QCOMPARE(underlineRanges(memo), underlineRanges(fresh));
+}
+
+// Opening a memo of hundreds of kilobytes checks its beginning at once and the rest in slices from a timer; the
+// paragraph being typed in is checked at once wherever it lies.
+void TestSpellChecking::bigMemoCheckedInSlices()
+{
+    auto checker = germanChecker();
+    QVERIFY(checker->isAvailable());
+    QString text;
+    for (int i = 0; i < 4000; ++i) {
+        text += QStringLiteral("Das Huas ist kelin und der Gratne gorß.\n");
+    }
+    text += QStringLiteral("Ende");
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    memo.setText(text);
+    const QTextDocument* document = memo.document();
+    const int blocks = document->blockCount();
+    const auto underlinesIn = [&](int blockNumber) {
+        return int(document->findBlockByNumber(blockNumber).layout()->formats().size());
+    };
+    QVERIFY(highlighter.checksPending());
+    QCOMPARE(underlinesIn(0), 4);
+    QCOMPARE(underlinesIn(blocks - 2), 0);
+
+    QTextCursor cursor(document->findBlockByNumber(blocks - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" Huas ist gut"));
+    QCOMPARE(underlinesIn(blocks - 1), 1);
+    QVERIFY(highlighter.checksPending());
+
+    QSignalSpy textChanged(&memo, &QPlainTextEdit::textChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(!highlighter.checksPending(), 60000);
+    for (int block = 0; block < blocks - 1; ++block) {
+        QCOMPARE(underlinesIn(block), 4);
+    }
+    QCOMPARE(textChanged.size(), 0); // the slices are no edit
+}
+
+// The paragraph with the cursor keeps its layout between two blinks when it is long, and lets it go when the cursor
+// leaves it.
+void TestSpellChecking::cursorParagraphKeepsItsLayout()
+{
+    MemoEdit memo;
+    memo.setText(QString(200000, QLatin1Char('x')) + QStringLiteral("\r\nkurz"));
+    const QTextBlock longBlock = memo.document()->firstBlock();
+    const QTextBlock shortBlock = longBlock.next();
+    QTextCursor cursor(shortBlock);
+    memo.setTextCursor(cursor);
+    QVERIFY(!longBlock.layout()->cacheEnabled());
+    QVERIFY(!shortBlock.layout()->cacheEnabled());
+    cursor.setPosition(100);
+    memo.setTextCursor(cursor);
+    QVERIFY(longBlock.layout()->cacheEnabled());
+    memo.moveCursor(QTextCursor::End);
+    QVERIFY(!longBlock.layout()->cacheEnabled());
+    QVERIFY(!shortBlock.layout()->cacheEnabled());
+    QCOMPARE(memo.text(), QString(200000, QLatin1Char('x')) + QStringLiteral("\r\nkurz"));
 }
 
 void TestSpellChecking::wordBeingTypedWaits()

@@ -12,9 +12,13 @@
 #include "form/MemoEdit.h"
 #include "form/MultiRowTabBar.h"
 #include "spell/DictionaryLocation.h"
+#include "spell/SpellChecker.h"
+#include "spell/SpellHighlighter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +38,14 @@ int underlineCount(const MemoEdit* memo)
         count += int(block.layout()->formats().size());
     }
     return count;
+}
+
+// The dictionary loads on a thread of its own and long memos are checked in slices: until the memos are checked.
+bool spellingChecked(TfrmLumora& window)
+{
+    const QList<SpellHighlighter*>& highlighters = window.writingAids()->highlighters();
+    return std::none_of(highlighters.begin(), highlighters.end(),
+                        [](const SpellHighlighter* highlighter) { return highlighter->checksPending(); });
 }
 
 QAction* menuItem(TfrmLumora& window, const char* name)
@@ -69,6 +81,7 @@ private slots:
     void windowsLongPath_data();
     void windowsLongPath();
     void dictionaryNowhere();
+    void bigWordListLoadsBehindTheWindow();
 };
 
 void TestWritingAids::init()
@@ -222,6 +235,7 @@ void TestWritingAids::switchingOffIsRemembered()
         MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
         memo->setText(QStringLiteral("Das Huas"));
         QCoreApplication::processEvents();
+        QTRY_VERIFY(spellingChecked(window));
         QCOMPARE(underlineCount(memo), 1);
         QVERIFY(!window.writingAids()->marks().markedSheets().isEmpty());
         const bool modified = window.modified();
@@ -247,6 +261,7 @@ void TestWritingAids::switchingOffIsRemembered()
         menuItem(window, "Rechtschreibungprfen1")->trigger();
         menuItem(window, "FehlendeAngabenmarkieren1")->trigger();
         QCoreApplication::processEvents();
+        QTRY_VERIFY(spellingChecked(window));
         QCOMPARE(underlineCount(memo), 1);
         QVERIFY(!window.writingAids()->marks().markedSheets().isEmpty());
     }
@@ -261,6 +276,7 @@ void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
     TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
     MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
     QCoreApplication::processEvents();
+    QTRY_VERIFY(spellingChecked(window));
     QCOMPARE(underlineCount(memo), 2);
     QVERIFY(!window.modified());
     const QString before = memo->text();
@@ -344,6 +360,43 @@ void TestWritingAids::dictionaryNowhere()
         QVERIFY(memo->text().startsWith(QStringLiteral("Huas Wie wird")));
     }
     QCOMPARE(prompts.errors, QStringList());
+    qputenv("LUMORA_DICTIONARY", saved);
+}
+
+// A personal list of hundreds of thousands of words takes seconds to load: the window comes up and opens its file
+// meanwhile, a word added to the list then is kept, and the memos are checked once the dictionary is there.
+void TestWritingAids::bigWordListLoadsBehindTheWindow()
+{
+    const QByteArray saved = qgetenv("LUMORA_DICTIONARY");
+    // Another path to the same dictionary: the window gets a checker of its own that has not loaded yet.
+    qputenv("LUMORA_DICTIONARY", "/usr/share/hunspell/../hunspell/de_DE");
+    QVERIFY(QDir().mkpath(QFileInfo(personalWordListPath()).absolutePath()));
+    QFile list(personalWordListPath());
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 300000; ++i) {
+        list.write("Lumorixwort" + QByteArray::number(i) + "\n");
+    }
+    list.write("kodeirt\n");
+    list.close();
+    {
+        ScriptedPrompts prompts;
+        TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        SpellChecker& checker = window.writingAids()->spellChecker();
+        QVERIFY(checker.isLoading());
+        QVERIFY(!spellingChecked(window));
+        QCOMPARE(memo->text(), QStringLiteral("Wie wird die Hauptdiagonse kodeirt?"));
+        QCOMPARE(checker.addToPersonalList(QStringLiteral("Hauptdiagonse")), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(spellingChecked(window), 120000);
+        QCOMPARE(underlineCount(memo), 0);
+        QVERIFY(checker.isCorrect(QStringLiteral("Hauptdiagonse")));
+        QVERIFY(!checker.isCorrect(QStringLiteral("Hauptdiagnse")));
+        QCOMPARE(prompts.errors, QStringList());
+    }
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QVERIFY(list.readAll().endsWith("Lumorixwort299999\nkodeirt\nHauptdiagonse\n"));
+    list.close();
+    list.remove();
     qputenv("LUMORA_DICTIONARY", saved);
 }
 

@@ -40,6 +40,11 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
     m_spellChecking = settings.value(spellKey, true).toBool();
     m_marking = settings.value(markKey, true).toBool();
     m_marks->setActive(m_marking);
+    if (m_spellChecking) {
+        // Before the memos are highlighted, so that neither the window nor the first word typed waits for the
+        // dictionary and the personal word list, which may take seconds.
+        m_checker->loadInBackground();
+    }
 
     for (const FieldDef& entry : fieldDefs()) {
         MemoEdit* memo = entry.kind == FieldKind::Memo ? notebook.memo(entry.field) : nullptr;
@@ -60,10 +65,6 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
             highlighter->refresh();
         }
     });
-    if (m_spellChecking) {
-        // While the window comes up, so that neither it nor the first word typed waits for the dictionary.
-        m_checker->loadInBackground();
-    }
 }
 
 WritingAids::~WritingAids() = default;
@@ -94,6 +95,9 @@ void WritingAids::setSpellChecking(bool on)
     lumoraSettings().setValue(spellKey, on);
     if (m_spellAction) {
         m_spellAction->setChecked(on);
+    }
+    if (on) {
+        m_checker->loadInBackground();
     }
     for (SpellHighlighter* highlighter : std::as_const(m_highlighters)) {
         highlighter->setActive(on);

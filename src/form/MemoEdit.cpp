@@ -5,14 +5,39 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent)
+namespace {
+
+// From this length on a paragraph's layout is worth keeping: itemizing it anew takes milliseconds.
+constexpr int longParagraph = 16 * 1024;
+
+} // namespace
+
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent), m_keptParagraph(document())
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     m_color = palette().color(QPalette::Active, QPalette::Base);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::keepCursorParagraphLaidOut);
+}
+
+// A paragraph's layout forgets how its text divides into runs of script and format once drawn, and works it out
+// again from the paragraph's first character the next time: a cursor blink, which draws the paragraph with the
+// cursor, so costs a third of a core in a one-line memo of a megabyte. That paragraph keeps its layout; it took the
+// memory while being laid out anyway, and lets it go when the cursor leaves it.
+void MemoEdit::keepCursorParagraphLaidOut()
+{
+    const QTextBlock block = textCursor().block();
+    const QTextBlock kept = m_keptParagraph.block();
+    if (kept.isValid() && kept != block && kept.layout()->cacheEnabled()) {
+        kept.layout()->setCacheEnabled(false);
+    }
+    block.layout()->setCacheEnabled(block.length() > longParagraph);
+    m_keptParagraph.setPosition(block.position());
 }
 
 QString MemoEdit::text() const

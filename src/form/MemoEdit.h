@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 class QMenu;
 
@@ -33,5 +34,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void keepCursorParagraphLaidOut();
+
     QColor m_color;
+    // In the paragraph whose layout is kept; one cursor for the memo's life, moved and never replaced.
+    QTextCursor m_keptParagraph;
 };

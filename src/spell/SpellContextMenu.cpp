@@ -40,7 +40,8 @@ std::optional<WordAt> misspeltWordAt(QPlainTextEdit* memo, const QPoint& pos, Sp
 void addSpellingActions(QMenu* menu, QPlainTextEdit* memo, const QPoint& pos, SpellChecker& checker,
                         const std::function<void(const QString&)>& reportError)
 {
-    if (!checker.isAvailable()) {
+    // Nothing is underlined while the dictionary loads, and the menu must not wait for it.
+    if (checker.isLoading() || !checker.isAvailable()) {
         return;
     }
     const std::optional<WordAt> found = misspeltWordAt(memo, pos, checker);

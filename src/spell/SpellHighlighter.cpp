@@ -2,8 +2,8 @@
 
 #include "spell/MemoDocumentLayout.h"
 #include "spell/SpellChecker.h"
-#include "spell/WordScanner.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -11,21 +11,43 @@
 
 namespace {
 
+// What a change or a refresh checks at once: several screens full, more than a memo shows, and quick to check.
+constexpr qsizetype checkedAtOnce = 16 * 1024;
+// A slice of the rest: short enough for the window to answer between slices as if nothing went on.
+constexpr qint64 sliceMilliseconds = 10;
+// A slice goes on in steps of about this many characters and looks at the clock between them.
+constexpr qsizetype stepCharacters = 2048;
+
+// The nearest place at or before position where a piece ends or starts.
+qsizetype boundaryBefore(QStringView text, qsizetype position)
+{
+    if (position < text.size() && text[position].isSpace()) {
+        return position;
+    }
+    return pieceStart(text, position);
+}
+
+} // namespace
+
 // What a block was last checked with: its text, the faults found in it and the word left unchecked at the cursor.
-struct BlockSpelling : QTextBlockUserData
+struct SpellHighlighter::BlockSpelling : QTextBlockUserData
 {
     bool valid = false;
     int generation = -1;
     QString text;
-    QList<WordSpan> faults;
+    QList<WordSpan> faults; // in the order of the text
+    // The words before this are checked with the word lists of generation; after it lie the faults of an earlier
+    // check, or none, until the slices get there.
+    qsizetype checkedTo = 0;
     qsizetype waitingStart = -1; // the word at the cursor, not yet checked
     qsizetype waitingEnd = -1;
+
+    bool complete() const { return checkedTo >= text.size(); }
 };
 
-} // namespace
-
 SpellHighlighter::SpellHighlighter(QPlainTextEdit* memo, SpellChecker& checker)
-    : QSyntaxHighlighter(memo->document()), m_memo(memo), m_checker(checker), m_deferredBlock(memo->document())
+    : QSyntaxHighlighter(memo->document()), m_memo(memo), m_checker(checker), m_deferredBlock(memo->document()),
+      m_checkAtOnce(checkedAtOnce), m_uncheckedFrom(memo->document())
 {
     // Before anything is highlighted; the memo connects itself to the new layout when given its document again.
     QTextDocument* document = memo->document();
@@ -35,6 +57,16 @@ SpellHighlighter::SpellHighlighter(QPlainTextEdit* memo, SpellChecker& checker)
     }
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, &SpellHighlighter::cursorMoved);
     memo->installEventFilter(this);
+    // Each change may check its first characters at once, whether this runs before or after it is highlighted.
+    connect(document, &QTextDocument::contentsChange, this, [this] { m_checkAtOnce = checkedAtOnce; });
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &SpellHighlighter::checkSlice);
+    connect(&checker, &SpellChecker::loaded, this, [this] {
+        if (m_pending) {
+            m_slices.start();
+        }
+    });
 }
 
 QTextCharFormat SpellHighlighter::misspeltFormat()
@@ -58,8 +90,12 @@ void SpellHighlighter::setActive(bool active)
     const QSignalBlocker blocker(m_memo);
     if (active) {
         setDocument(m_memo->document());
+        m_checkAtOnce = checkedAtOnce;
         rehighlight();
+        checkVisibleBlocks();
     } else {
+        m_slices.stop();
+        m_pending = false;
         setDocument(nullptr);
     }
 }
@@ -68,7 +104,9 @@ void SpellHighlighter::refresh()
 {
     // Re-highlighting marks the document's contents as changed, which the memo would report as an edit.
     const QSignalBlocker blocker(m_memo);
+    m_checkAtOnce = checkedAtOnce;
     rehighlight();
+    checkVisibleBlocks();
 }
 
 void SpellHighlighter::highlightBlock(const QString& text)
@@ -78,18 +116,22 @@ void SpellHighlighter::highlightBlock(const QString& text)
         data = new BlockSpelling;
         setCurrentBlockUserData(data);
     }
-    if (!m_active || !m_checker.isAvailable()) {
+    const bool loading = m_checker.isLoading();
+    if (!m_active || (!loading && !m_checker.isAvailable())) {
         data->valid = false;
         return;
     }
+    const int generation = loading ? -1 : m_checker.generation();
+    if (data->valid && data->generation != generation) {
+        // The word lists changed: every word waits for its check again, its old underline shown meanwhile.
+        data->generation = generation;
+        data->checkedTo = 0;
+    }
 
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    QList<WordSpan> before;
-    QList<WordSpan> after;
-    if (data->valid && data->generation == m_checker.generation()) {
+    QList<WordSpan> faults;
+    if (data->valid) {
         // Only what lies between the common beginning and the common end of old and new text has changed.
-        const QString& old = data->text;
+        const QString old = data->text;
         const qsizetype shorter = qMin(old.size(), text.size());
         qsizetype prefix = 0;
         while (prefix < shorter && old[prefix] == text[prefix]) {
@@ -100,8 +142,8 @@ void SpellHighlighter::highlightBlock(const QString& text)
             ++suffix;
         }
         const qsizetype delta = text.size() - old.size();
-        from = prefix;
-        to = text.size() - suffix;
+        qsizetype from = prefix;
+        qsizetype to = text.size() - suffix;
         if (data->waitingStart >= 0) {
             // The word left unchecked last time is looked at again, wherever it now lies.
             qsizetype start = data->waitingStart;
@@ -122,39 +164,47 @@ void SpellHighlighter::highlightBlock(const QString& text)
         } else {
             from = to = 0;
         }
+        QList<WordSpan> after;
         for (WordSpan fault : std::as_const(data->faults)) {
             if (fault.end() <= from) {
-                before << fault;
+                faults << fault;
             } else if (fault.start >= to - delta) {
                 fault.start += delta;
                 after << fault;
             }
         }
+        // Where the checked part now ends: moved along with the text after the change, or at the change's end.
+        qsizetype checkedTo = data->checkedTo;
+        if (checkedTo > prefix) {
+            checkedTo = checkedTo >= old.size() - suffix ? checkedTo + delta : to;
+        }
+        data->text = text;
+        data->checkedTo = boundaryBefore(text, checkedTo);
+        data->waitingStart = data->waitingEnd = -1;
+        // The changed words are checked now, even beyond the checked part: they are what is being typed.
+        if (!loading) {
+            faults += faultsIn(*data, currentBlock(), from, to);
+        }
+        faults += after;
+    } else {
+        data->valid = true;
+        data->generation = generation;
+        data->text = text;
+        data->checkedTo = 0;
+        data->waitingStart = data->waitingEnd = -1;
     }
+    data->faults = std::move(faults);
 
-    // The word at the cursor of a memo being typed in waits until the cursor leaves it.
-    qsizetype cursorAt = -1;
-    if (m_deferring && m_memo->hasFocus()) {
-        const QTextCursor cursor = m_memo->textCursor();
-        if (cursor.block() == currentBlock()) {
-            cursorAt = cursor.position() - currentBlock().position();
+    if (!data->complete()) {
+        if (!loading && m_checkAtOnce > 0) {
+            const qsizetype checked = data->checkedTo;
+            checkFurther(*data, currentBlock(), m_checkAtOnce);
+            m_checkAtOnce -= data->checkedTo - checked;
+        }
+        if (!data->complete()) {
+            waitForCheck(currentBlock());
         }
     }
-    data->waitingStart = data->waitingEnd = -1;
-    QList<WordSpan> faults = before;
-    for (const WordSpan& word : wordsToCheck(text, from, to)) {
-        if (cursorAt >= word.start && cursorAt <= word.end()) {
-            data->waitingStart = word.start;
-            data->waitingEnd = word.end();
-            continue;
-        }
-        const QString spelling = text.sliced(word.start, word.length);
-        if (!m_checker.isCorrect(spelling) &&
-            !(word.followedByPeriod && m_checker.isCorrect(spelling + QLatin1Char('.')))) {
-            faults << word;
-        }
-    }
-    faults += after;
 
     if (data->waitingStart >= 0) {
         m_deferredBlock.setPosition(currentBlock().position());
@@ -163,13 +213,142 @@ void SpellHighlighter::highlightBlock(const QString& text)
         m_wordWaits = false;
     }
     const QTextCharFormat format = misspeltFormat();
-    for (const WordSpan& fault : std::as_const(faults)) {
+    for (const WordSpan& fault : std::as_const(data->faults)) {
         setFormat(int(fault.start), int(fault.length), format);
     }
-    data->valid = true;
-    data->generation = m_checker.generation();
-    data->text = text;
-    data->faults = std::move(faults);
+}
+
+// The words of spelling's text in [from, to) that are wrong. The word at the cursor of a memo being typed in waits
+// until the cursor leaves it.
+QList<WordSpan> SpellHighlighter::faultsIn(BlockSpelling& spelling, const QTextBlock& block, qsizetype from,
+                                           qsizetype to)
+{
+    qsizetype cursorAt = -1;
+    if (m_deferring && m_memo->hasFocus()) {
+        const QTextCursor cursor = m_memo->textCursor();
+        if (cursor.block() == block) {
+            cursorAt = cursor.position() - block.position();
+        }
+    }
+    QList<WordSpan> faults;
+    for (const WordSpan& word : wordsToCheck(spelling.text, from, to)) {
+        if (cursorAt >= word.start && cursorAt <= word.end()) {
+            spelling.waitingStart = word.start;
+            spelling.waitingEnd = word.end();
+            continue;
+        }
+        const QString written = spelling.text.sliced(word.start, word.length);
+        if (!m_checker.isCorrect(written) &&
+            !(word.followedByPeriod && m_checker.isCorrect(written + QLatin1Char('.')))) {
+            faults << word;
+        }
+    }
+    return faults;
+}
+
+// Checks about the next `characters` characters after the checked part, in place of the faults an earlier check
+// left there.
+void SpellHighlighter::checkFurther(BlockSpelling& spelling, const QTextBlock& block, qsizetype characters)
+{
+    const qsizetype from = spelling.checkedTo;
+    const qsizetype to = pieceEnd(spelling.text, from + characters);
+    const auto startsBefore = [](const WordSpan& fault, qsizetype position) { return fault.start < position; };
+    const auto first = std::lower_bound(spelling.faults.cbegin(), spelling.faults.cend(), from, startsBefore);
+    const auto last = std::lower_bound(first, spelling.faults.cend(), to, startsBefore);
+    const qsizetype at = first - spelling.faults.cbegin();
+    spelling.faults.remove(at, last - first);
+    const QList<WordSpan> found = faultsIn(spelling, block, from, to);
+    spelling.faults.insert(at, found.size(), WordSpan());
+    std::copy(found.cbegin(), found.cend(), spelling.faults.begin() + at);
+    spelling.checkedTo = to;
+}
+
+// The block is left to the slices.
+void SpellHighlighter::waitForCheck(const QTextBlock& block)
+{
+    if (!m_pending || block.position() < m_uncheckedFrom.position()) {
+        m_uncheckedFrom.setPosition(block.position());
+    }
+    m_pending = true;
+    if (!m_checker.isLoading()) {
+        m_slices.start();
+    }
+}
+
+// The paragraphs in view come first: those of which nothing is checked yet are checked at once.
+void SpellHighlighter::checkVisibleBlocks()
+{
+    if (!m_active || m_checker.isLoading() || !m_checker.isAvailable()) {
+        return;
+    }
+    const int lines = m_memo->viewport()->height() / qMax(1, m_memo->fontMetrics().lineSpacing()) + 1;
+    const int generation = m_checker.generation();
+    QTextBlock block = m_memo->cursorForPosition(QPoint(0, 0)).block();
+    for (int i = 0; i < lines && block.isValid(); ++i, block = block.next()) {
+        auto* data = static_cast<BlockSpelling*>(block.userData());
+        if (!data || !data->valid) {
+            continue;
+        }
+        if (data->generation != generation) {
+            data->generation = generation;
+            data->checkedTo = 0;
+        }
+        if (data->checkedTo == 0 && !data->complete()) {
+            checkFurther(*data, block, checkedAtOnce);
+            highlightAgain(block);
+        }
+    }
+}
+
+void SpellHighlighter::checkSlice()
+{
+    if (!m_active || !m_pending || m_checker.isLoading()) {
+        return; // the dictionary's arrival starts the slices again
+    }
+    if (!m_checker.isAvailable()) {
+        m_pending = false;
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    checkVisibleBlocks();
+    const int generation = m_checker.generation();
+    QTextBlock block = m_uncheckedFrom.block();
+    while (block.isValid() && !clock.hasExpired(sliceMilliseconds)) {
+        auto* data = static_cast<BlockSpelling*>(block.userData());
+        if (!data || !data->valid) {
+            highlightAgain(block);
+            data = static_cast<BlockSpelling*>(block.userData());
+        }
+        if (data && data->valid && data->generation != generation) {
+            data->generation = generation;
+            data->checkedTo = 0;
+        }
+        if (!data || !data->valid || data->complete()) {
+            block = block.next();
+            continue;
+        }
+        // A block is underlined anew only once its check is complete: laying out a long paragraph again after
+        // every step would cost more than the check.
+        checkFurther(*data, block, stepCharacters);
+        if (data->complete()) {
+            highlightAgain(block);
+            block = block.next();
+        }
+    }
+    if (block.isValid()) {
+        m_uncheckedFrom.setPosition(block.position());
+        m_slices.start();
+    } else {
+        m_pending = false;
+    }
+}
+
+void SpellHighlighter::highlightAgain(const QTextBlock& block)
+{
+    // Re-highlighting marks the document's contents as changed, which the memo would report as an edit.
+    const QSignalBlocker blocker(m_memo);
+    rehighlightBlock(block);
 }
 
 void SpellHighlighter::cursorMoved()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "spell/WordScanner.h"
+
 #include <QSyntaxHighlighter>
 #include <QTextCursor>
+#include <QTimer>
 
 class QPlainTextEdit;
 class SpellChecker;
@@ -11,6 +14,11 @@ class SpellChecker;
 // its faults, and the rest of the block's faults are moved along. The word being typed is checked once the cursor
 // leaves it or the memo loses the focus, so that a half-typed word is not underlined.
 // The underlines are formats of the layout only: the memo's text, and so what is saved and printed, stays as it is.
+// A memo of megabytes takes seconds to check, so a change or a refresh checks at once only its first few thousand
+// characters and the paragraphs in view; the rest is checked in short slices from a timer, between which the window
+// goes on answering, and each paragraph is underlined when its check is complete. A block keeps the faults of its
+// last check meanwhile. While the checker loads its dictionary on a thread of its own, nothing is checked; the
+// slices start once it is there.
 class SpellHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -25,6 +33,9 @@ public:
     // Highlights every block again (after the word lists changed), without reporting a change of the memo's text.
     void refresh();
 
+    // Some text waits for its check in the slices to come (or for the dictionary).
+    bool checksPending() const { return m_pending; }
+
     // The format of a misspelt word.
     static QTextCharFormat misspeltFormat();
 
@@ -33,8 +44,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct BlockSpelling;
     void cursorMoved();
     void checkDeferredWord();
+    QList<WordSpan> faultsIn(BlockSpelling& spelling, const QTextBlock& block, qsizetype from, qsizetype to);
+    void checkFurther(BlockSpelling& spelling, const QTextBlock& block, qsizetype characters);
+    void waitForCheck(const QTextBlock& block);
+    void checkVisibleBlocks();
+    void checkSlice();
+    void highlightAgain(const QTextBlock& block);
 
     QPlainTextEdit* m_memo;
     SpellChecker& m_checker;
@@ -45,4 +63,10 @@ private:
     // meanwhile, so a cursor freed then would be taken back, freed, into the document's list.
     QTextCursor m_deferredBlock;
     bool m_wordWaits = false;
+    // Characters that may still be checked at once in the current change; the rest is left to the slices.
+    qsizetype m_checkAtOnce = 0;
+    // The first block that may wait for its check; one cursor for the highlighter's life, as above.
+    QTextCursor m_uncheckedFrom;
+    bool m_pending = false;
+    QTimer m_slices;
 };
