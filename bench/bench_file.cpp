@@ -4,6 +4,7 @@
 // a plain file of the same size does, and files it refuses (100,000 attributes on one tag, an entity expanded a
 // billion characters wide, both also hidden in UTF-7), which must be refused at once.
 
+#include "EscapedMemoText.h"
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
@@ -25,24 +26,12 @@ namespace {
 
 const QString memoName = QStringLiteral("memProblembeschreibung");
 
-// Lines of 80 characters with umlauts and characters that need escaping, joined by CR LF.
-QString memoText(qsizetype bytes)
-{
-    const QString line = QStringLiteral("Kodierung der Hauptdiagnose bei Übernahme & Verlegung <Fall 4711>: Prüfung ");
-    QString text;
-    text.reserve(bytes + line.size() + 2);
-    while (text.size() < bytes) {
-        text += line + QStringLiteral("\r\n");
-    }
-    return text;
-}
-
 struct Inquiry
 {
     explicit Inquiry(qsizetype memoBytes)
     {
         notebook.ResetFields();
-        setFieldText(notebook.field(memoName), memoText(memoBytes));
+        setFieldText(notebook.field(memoName), escapedMemoText(memoBytes));
         xml = InquiryXml(notebook);
         path = dir.filePath(QStringLiteral("anfrage.xml"));
     }

@@ -3,6 +3,7 @@
 // until the copy is on disk ("until_written_ms"). The change before the copy is made in another field (second
 // argument 0) or in the large memo itself (1).
 
+#include "EscapedMemoText.h"
 #include "app/RecoveryAutosave.h"
 #include "app/RecoverySchedule.h"
 #include "app/RecoveryStore.h"
@@ -21,24 +22,12 @@
 
 namespace {
 
-// Lines of 80 characters with umlauts and characters that need escaping, joined by CR LF.
-QString memoText(qsizetype bytes)
-{
-    const QString line = QStringLiteral("Kodierung der Hauptdiagnose bei Übernahme & Verlegung <Fall 4711>: Prüfung ");
-    QString text;
-    text.reserve(bytes + line.size() + 2);
-    while (text.size() < bytes) {
-        text += line + QStringLiteral("\r\n");
-    }
-    return text;
-}
-
 void BM_RecoveryCopyBlocksWindow(benchmark::State& state)
 {
     QTemporaryDir dir;
     AnfrageNotebook notebook;
     notebook.ResetFields();
-    setFieldText(notebook.field(u"memProblembeschreibung"), memoText(state.range(0)));
+    setFieldText(notebook.field(u"memProblembeschreibung"), escapedMemoText(state.range(0)));
     RecoveryStore store(dir.filePath(QStringLiteral("recovery")));
     qint64 now = 0;
     RecoveryAutosave autosave(store, notebook, [] { return QStringLiteral("/daten/anfrage.xml"); });
