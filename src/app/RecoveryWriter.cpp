@@ -13,19 +13,7 @@ namespace {
 // or lets it go.
 bool writeBeside(QSaveFile& file, const QByteArray& bytes)
 {
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    // A full disk takes a short count without an error, and commit() does not notice a failed last write.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            return false;
-        }
-        written += count;
-    }
-    return !flushFile(file) && !syncToDisk(file);
+    return file.open(QIODevice::WriteOnly) && !writeAll(file, bytes) && !flushFile(file) && !syncToDisk(file);
 }
 
 } // namespace

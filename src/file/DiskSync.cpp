@@ -12,6 +12,19 @@
 #include <cerrno>
 #endif
 
+std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0) {
+            return device.errorString();
+        }
+        written += count;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> flushFile(QFileDevice& file)
 {
     if (file.error() == QFileDevice::NoError && file.flush()) {

@@ -194,21 +194,6 @@ QString saveFailed(const QString& fileName, const QString& reason)
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// Writes all of bytes to device. The failure's description, or nullopt.
-std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
-{
-    // A file on a full disk takes a short count without an error; writing the rest then brings the error out.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            return device.errorString();
-        }
-        written += count;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook)
