@@ -8,8 +8,9 @@
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,18 +25,18 @@
 
 namespace {
 
-const QString memoName = QStringLiteral("memProblembeschreibung");
+constexpr Field memoField = Field::memProblembeschreibung;
 
-struct Inquiry
+struct SampleInquiry
 {
-    explicit Inquiry(qsizetype memoBytes)
+    explicit SampleInquiry(qsizetype memoBytes)
     {
-        notebook.ResetFields();
-        setFieldText(notebook.field(memoName), escapedMemoText(memoBytes));
-        xml = InquiryXml(notebook);
+        FieldRules(value).ResetFields();
+        FieldRules(value).setText(memoField, escapedMemoText(memoBytes));
+        xml = InquiryXml(value);
         path = dir.filePath(QStringLiteral("anfrage.xml"));
     }
-    AnfrageNotebook notebook;
+    Inquiry value;
     QByteArray xml;
     QTemporaryDir dir;
     QString path;
@@ -49,9 +50,9 @@ void setCounters(benchmark::State& state, const QByteArray& xml)
 
 void BM_WriteInquiryFile(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
+    SampleInquiry inquiry(state.range(0));
     for (auto _ : state) {
-        SaveInquiryFile(inquiry.notebook, inquiry.path);
+        SaveInquiryFile(inquiry.value, inquiry.path);
     }
     setCounters(state, inquiry.xml);
 }
@@ -59,16 +60,16 @@ void BM_WriteInquiryFile(benchmark::State& state)
 // The part of writing that builds the bytes from the fields, without the file.
 void BM_WriteInquiryXmlOnly(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
+    SampleInquiry inquiry(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(InquiryXml(inquiry.notebook));
+        benchmark::DoNotOptimize(InquiryXml(inquiry.value));
     }
     setCounters(state, inquiry.xml);
 }
 
 void BM_WriteSameBytesThroughQSaveFile(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
+    SampleInquiry inquiry(state.range(0));
     for (auto _ : state) {
         QSaveFile file(inquiry.path);
         file.open(QIODevice::WriteOnly);
@@ -80,11 +81,11 @@ void BM_WriteSameBytesThroughQSaveFile(benchmark::State& state)
 
 void BM_ReadInquiry(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
-    AnfrageNotebook target;
+    SampleInquiry inquiry(state.range(0));
+    Inquiry target;
     for (auto _ : state) {
         state.PauseTiming();
-        target.ResetFields();
+        FieldRules(target).ResetFields();
         state.ResumeTiming();
         QBuffer buffer(&inquiry.xml);
         buffer.open(QIODevice::ReadOnly);
@@ -99,10 +100,10 @@ void BM_ReadInquiry(benchmark::State& state)
 // nothing is applied.
 void BM_ReadInquiryParseOnly(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
+    SampleInquiry inquiry(state.range(0));
     QByteArray foreign = inquiry.xml;
     foreign.replace("version=\"1.0\">", "version=\"9.9\">");
-    AnfrageNotebook target;
+    Inquiry target;
     for (auto _ : state) {
         QBuffer buffer(&foreign);
         buffer.open(QIODevice::ReadOnly);
@@ -117,28 +118,30 @@ void BM_ReadInquiryParseOnly(benchmark::State& state)
 // text given back, converted and compared with the editor's (unchanged, so the editor is left as it is).
 void BM_MemoTextOut(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
-    QWidget* memo = inquiry.notebook.field(memoName);
+    SampleInquiry inquiry(state.range(0));
+    MemoEdit memo;
+    memo.setText(inquiry.value.text(memoField));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fieldText(memo));
+        benchmark::DoNotOptimize(memo.text());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_MemoTextInUnchanged(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
-    QWidget* memo = inquiry.notebook.field(memoName);
-    const QString text = fieldText(memo);
+    SampleInquiry inquiry(state.range(0));
+    MemoEdit memo;
+    memo.setText(inquiry.value.text(memoField));
+    const QString text = memo.text();
     for (auto _ : state) {
-        setFieldText(memo, text);
+        memo.setText(text);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_ReadSameBytesWithQDomDocument(benchmark::State& state)
 {
-    Inquiry inquiry(state.range(0));
+    SampleInquiry inquiry(state.range(0));
     for (auto _ : state) {
         QDomDocument document;
         if (!document.setContent(inquiry.xml)) {
@@ -203,7 +206,7 @@ QByteArray costlyFile(const std::string& shape, qsizetype bytes)
 void BM_ReadCostlyFile(benchmark::State& state, const std::string& shape, bool refused)
 {
     const QByteArray xml = costlyFile(shape, 1 << 20);
-    AnfrageNotebook target;
+    Inquiry target;
     for (auto _ : state) {
         QBuffer buffer;
         buffer.setData(xml);

@@ -1,5 +1,7 @@
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 
 #include <QApplication>
@@ -45,9 +47,9 @@ QTemporaryDir& outputDir()
 // Both passes of the print job, from the notebook's memo to a PDF file of A4 pages at 600 dpi.
 void printMemo(benchmark::State& state)
 {
-    AnfrageNotebook form;
-    form.ResetFields();
-    setFieldText(form.field(u"memProblembeschreibung"), memoText(state.range(0)));
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::memProblembeschreibung, memoText(state.range(0)));
     const QString file = outputDir().filePath(QStringLiteral("memo.pdf"));
     int pages = 0;
     for (auto _ : state)

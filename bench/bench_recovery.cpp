@@ -27,10 +27,11 @@ void BM_RecoveryCopyBlocksWindow(benchmark::State& state)
     QTemporaryDir dir;
     AnfrageNotebook notebook;
     notebook.ResetFields();
-    setFieldText(notebook.field(u"memProblembeschreibung"), escapedMemoText(state.range(0)));
+    setFieldText(notebook.field(Field::memProblembeschreibung), escapedMemoText(state.range(0)));
     RecoveryStore store(dir.filePath(QStringLiteral("recovery")));
     qint64 now = 0;
-    RecoveryAutosave autosave(store, notebook, [] { return QStringLiteral("/daten/anfrage.xml"); });
+    RecoveryAutosave autosave(
+        store, [&notebook] { return notebook.inquiry(); }, [] { return QStringLiteral("/daten/anfrage.xml"); });
     autosave.setClock([&now] { return now; });
     // The first copy locks the program's own name.
     autosave.changed();
@@ -49,11 +50,11 @@ void BM_RecoveryCopyBlocksWindow(benchmark::State& state)
         }
         ++round;
         if (inMemo) {
-            QTextCursor end(notebook.memo(u"memProblembeschreibung")->document());
+            QTextCursor end(notebook.memo(Field::memProblembeschreibung)->document());
             end.movePosition(QTextCursor::End);
             end.insertText(QStringLiteral("x"));
         } else {
-            notebook.edit(u"edStammOrt")->setText(QString::number(round));
+            setFieldText(notebook.field(Field::edStammOrt), QString::number(round));
         }
         autosave.changed();
         now += RecoverySchedule::QuietMs;

@@ -9,10 +9,10 @@
 #include "app/WritingAids.h"
 #include "app/uFrmLumora.h"
 #include "check/CompletenessCheck.h"
-#include "check/MissingInputMarks.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
+#include "form/MissingInputMarks.h"
 #include "spell/SpellChecker.h"
 #include "spell/SpellHighlighter.h"
 
@@ -244,16 +244,16 @@ void BM_MarksAfterKeystroke(benchmark::State& state)
     AnfrageNotebook& notebook = *window.pcAnfrage();
     if (filled) {
         for (const char* name : {"memProblembeschreibung", "memLoesungsansatz", "memAltLoesungsansatz"}) {
-            setFieldText(notebook.field(QString::fromLatin1(name)), memoText(100 * 1024, false));
+            setFieldText(notebook.field(fieldDef(QString::fromLatin1(name))->field), memoText(100 * 1024, false));
         }
         for (const char* name :
              {"edStammInstitution", "edStammVorname", "edStammNachname", "edStammStrasse", "edStammPLZ", "edStammOrt",
               "edStammTelefon", "edStammEMail", "edRelevanzAnzahlDiesesJahr", "edRelevanzAnzahlVorherigesJahr",
               "edRelevanzAnzahlKliniken", "memRelevanzPexalSystem"}) {
-            setFieldText(notebook.field(QString::fromLatin1(name)), QStringLiteral("12345"));
+            setFieldText(notebook.field(fieldDef(QString::fromLatin1(name))->field), QStringLiteral("12345"));
         }
-        setFieldChecked(notebook.field(u"rbHintergrundKodierung"), true);
-        setFieldChecked(notebook.field(u"cbHintergrundEinzelfall"), true);
+        setFieldChecked(notebook.field(Field::rbHintergrundKodierung), true);
+        setFieldChecked(notebook.field(Field::cbHintergrundEinzelfall), true);
     }
     window.show();
     QApplication::processEvents();
@@ -271,10 +271,11 @@ void BM_CompletenessCheck(benchmark::State& state)
     SilentPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     for (const char* name : {"memProblembeschreibung", "memLoesungsansatz", "memAltLoesungsansatz"}) {
-        setFieldText(window.pcAnfrage()->field(QString::fromLatin1(name)), memoText(100 * 1024, false));
+        setFieldText(window.pcAnfrage()->field(fieldDef(QString::fromLatin1(name))->field),
+                     memoText(100 * 1024, false));
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists()));
+        benchmark::DoNotOptimize(CheckRequiredFields(window.pcAnfrage()->inquiry(), window.requiredFieldLists()));
     }
 }
 BENCHMARK(BM_CompletenessCheck)->Unit(benchmark::kMicrosecond);

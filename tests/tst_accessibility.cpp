@@ -1,6 +1,7 @@
+#include "FieldFilling.h"
 #include "form/AnfrageNotebook.h"
-#include "form/FieldTable.h"
 #include "form/MultiRowTabBar.h"
+#include "inquiry/FieldTable.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -112,7 +113,7 @@ void TestAccessibility::fieldsNamedAndDescribed()
     QFETCH(bool, mandatory);
     QFETCH(QString, label);
 
-    QWidget* widget = m_notebook->field(field);
+    QWidget* widget = fieldNamed(*m_notebook, field);
     QVERIFY(widget);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);

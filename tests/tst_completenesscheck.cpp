@@ -1,9 +1,9 @@
 #include "FieldFilling.h"
 
 #include "check/CompletenessCheck.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
-#include "form/RequiredFieldLists.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
+#include "inquiry/RequiredFieldLists.h"
 
 #include <QTest>
 
@@ -203,13 +203,13 @@ void TestCompletenessCheck::message()
     QFETCH(QStringList, fill);
     QFETCH(QStringList, expected);
 
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
+    Inquiry inquiry;
+    FieldRules(inquiry).ResetFields();
     RequiredFieldLists lists;
-    BuildRequiredFieldLists(notebook, lists);
-    fillFields(notebook, fill);
+    BuildRequiredFieldLists(lists);
+    fillFields(inquiry, fill);
 
-    const QString message = CheckRequiredFields(notebook, lists);
+    const QString message = CheckRequiredFields(inquiry, lists);
     if (expected.isEmpty()) {
         QVERIFY2(message.isEmpty(), qPrintable(message));
     } else {
@@ -217,5 +217,5 @@ void TestCompletenessCheck::message()
     }
 }
 
-QTEST_MAIN(TestCompletenessCheck)
+QTEST_GUILESS_MAIN(TestCompletenessCheck)
 #include "tst_completenesscheck.moc"

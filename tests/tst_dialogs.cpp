@@ -5,7 +5,9 @@
 #include "check/CompletenessCheck.h"
 #include "form/AnfrageNotebook.h"
 #include "form/MemoEdit.h"
-#include "form/RequiredFieldLists.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
+#include "inquiry/RequiredFieldLists.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -86,11 +88,11 @@ void press(QDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 // The completeness message of an empty inquiry: the longest one there is.
 QString longestMessage()
 {
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
-    notebook.memo(u"memDokumente")->setPlainText(QStringLiteral("Befund"));
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
+    FieldRules(notebook).setText(Field::memDokumente, QStringLiteral("Befund"));
     RequiredFieldLists lists;
-    BuildRequiredFieldLists(notebook, lists);
+    BuildRequiredFieldLists(lists);
     return CheckRequiredFields(notebook, lists);
 }
 
@@ -357,7 +359,7 @@ void TestDialogs::saveQuestionKeysInTheWindow()
     TfrmLumora window(prompts, arguments);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QLineEdit* ort = window.pcAnfrage()->edit(u"edStammOrt");
+    QLineEdit* ort = window.pcAnfrage()->edit(Field::edStammOrt);
     ort->setText(QStringLiteral("β-Blocker ≥ 75"));
 
     bool fileDialog = false;

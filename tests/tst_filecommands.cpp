@@ -7,6 +7,8 @@
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,11 +91,11 @@ void TestFileCommands::initTestCase()
 
 void TestFileCommands::prepareFiles()
 {
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
-    notebook.edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
+    FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("Kassel"));
     SaveInquiryFile(notebook, path("inquiry.xml"));
-    notebook.edit(u"edStammOrt")->setText(QStringLiteral("Bonn"));
+    FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("Bonn"));
     SaveInquiryFile(notebook, path("bound.xml"));
     writeAll(path("foreign.xml"), "<?xml version=\"1.0\"?>\r\n<html><body/></html>\r\n");
     writeAll(path("broken.xml"), "<?xml version=\"1.0\"?>\r\n<ANFRAGE version=\"1.0\">\r\n  <panel>\r\n");
@@ -165,7 +167,7 @@ void TestFileCommands::stateTable()
     prompts.events.clear();
     prompts.errors.clear();
     if (changed) {
-        window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
+        window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Typed"));
     }
     const std::optional<QString> answer = dialogAnswer.isEmpty() ? std::nullopt : std::optional(path(dialogAnswer));
     prompts.openAnswers = {answer};
@@ -211,7 +213,7 @@ void TestFileCommands::stateTable()
                                   : titleAfter == QLatin1String("bound") ? titleBefore
                                                                          : "Anfragen an das Talvor : " + titleAfter;
     QCOMPARE(window.windowTitle(), expectedTitle);
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), ortAfter);
 
     // What was written, and what was left alone.
     const bool wroteBound = command != QLatin1String("Neu1") && command != QLatin1String("ffnen1") && bound &&
@@ -276,7 +278,7 @@ void TestFileCommands::saveBeforeGivingUpInput()
     window.show();
     prompts.events.clear();
     prompts.errors.clear();
-    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Typed"));
     prompts.saveChoices = saveChoices(ask);
     if (!bound && ask == QLatin1String("Speichern")) {
         prompts.saveAnswers = {dialogAnswer.isEmpty() ? std::nullopt : std::optional(path(dialogAnswer))};
@@ -318,7 +320,7 @@ void TestFileCommands::saveBeforeGivingUpInput()
     QCOMPARE(readAll(path("inquiry.xml")), inquiryBefore);
     QVERIFY(written == QLatin1String("new.xml") || !QFile::exists(path("new.xml")));
 
-    const QString ort = window.pcAnfrage()->edit(u"edStammOrt")->text();
+    const QString ort = window.pcAnfrage()->edit(Field::edStammOrt)->text();
     if (wentOn) {
         QCOMPARE(window.isVisible(), command != QLatin1String("close"));
         QCOMPARE(ort, command == QLatin1String("ffnen1") ? QStringLiteral("Kassel")
@@ -346,9 +348,9 @@ void TestFileCommands::saveMessageSaysSaved()
     TfrmLumora window(prompts, {QStringLiteral("lumora"), path("complete.xml")});
     QVERIFY(prompts.events.isEmpty());
 
-    window.pcAnfrage()->edit(u"edStammPLZ")->clear();
-    window.pcAnfrage()->edit(u"edStammOrt")->clear();
-    const QString check = CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists());
+    window.pcAnfrage()->edit(Field::edStammPLZ)->clear();
+    window.pcAnfrage()->edit(Field::edStammOrt)->clear();
+    const QString check = CheckRequiredFields(window.pcAnfrage()->inquiry(), window.requiredFieldLists());
     QVERIFY(check.startsWith(QStringLiteral("Folgende Pflichtfelder sind nicht gefüllt:\r\n\r\n- ")));
     window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
     QCOMPARE(prompts.events, QStringList{QStringLiteral("saved")});
@@ -361,8 +363,8 @@ void TestFileCommands::saveMessageSaysSaved()
     QCOMPARE(prompts.errors, QStringList{check});
 
     prompts.events.clear();
-    window.pcAnfrage()->edit(u"edStammPLZ")->setText(QStringLiteral("34117"));
-    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    window.pcAnfrage()->edit(Field::edStammPLZ)->setText(QStringLiteral("34117"));
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Kassel"));
     window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
     QVERIFY(prompts.events.isEmpty());
     QVERIFY(!window.modified());
@@ -385,16 +387,16 @@ void TestFileCommands::typedCharactersComeBack()
     {
         TfrmLumora window(prompts, {QStringLiteral("lumora")});
         window.show();
-        type(window.pcAnfrage()->edit(u"edStammOrt"));
-        type(window.pcAnfrage()->memo(u"memProblembeschreibung"));
-        QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), text);
+        type(window.pcAnfrage()->edit(Field::edStammOrt));
+        type(window.pcAnfrage()->memo(Field::memProblembeschreibung));
+        QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), text);
         prompts.saveAnswers = {path("typed.xml")};
         window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
         QVERIFY(!window.modified());
     }
     TfrmLumora reopened(prompts, {QStringLiteral("lumora"), path("typed.xml")});
-    QCOMPARE(reopened.pcAnfrage()->edit(u"edStammOrt")->text(), text);
-    QCOMPARE(reopened.pcAnfrage()->memo(u"memProblembeschreibung")->text(), text);
+    QCOMPARE(reopened.pcAnfrage()->edit(Field::edStammOrt)->text(), text);
+    QCOMPARE(reopened.pcAnfrage()->memo(Field::memProblembeschreibung)->text(), text);
     QVERIFY(!reopened.modified());
     QCOMPARE(prompts.unanswered, 0);
 }
@@ -454,7 +456,7 @@ void TestFileCommands::startUp()
     QCOMPARE(window.fileName(), path(fileAfter));
     QCOMPARE(window.modified(), modifiedAfter);
     QCOMPARE(window.windowTitle(), titleAfter);
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), ortAfter);
     QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
     if (firstError.isEmpty() && argument != QLatin1String("badpanel.xml")) {
         QVERIFY(prompts.errors.isEmpty());
@@ -476,7 +478,7 @@ void TestFileCommands::startUp()
     // Save after a file that did not open asks for a name (here cancelled) and leaves that file as it was.
     if (fileAfter.isEmpty() && !argument.isEmpty()) {
         const QByteArray before = readAll(path(argument));
-        window.pcAnfrage()->edit(u"edStammPLZ")->setText(QStringLiteral("34117"));
+        window.pcAnfrage()->edit(Field::edStammPLZ)->setText(QStringLiteral("34117"));
         prompts.saveAnswers = {std::nullopt};
         window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
         QCOMPARE(prompts.saveStarts, QStringList{QString()});
@@ -512,12 +514,12 @@ void TestFileCommands::dropOpensFile()
     prepareFiles();
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
-    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Typed"));
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Typed"));
     prompts.saveChoices = {Prompts::SaveChoice::Discard};
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path("inquiry.xml"))});
-    QLineEdit* target = window.pcAnfrage()->edit(u"edStammPLZ");
+    QLineEdit* target = window.pcAnfrage()->edit(Field::edStammPLZ);
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
@@ -526,7 +528,7 @@ void TestFileCommands::dropOpensFile()
 
     QCOMPARE(prompts.saveQuestions, QStringList{saveQuestion});
     QCOMPARE(window.fileName(), path("inquiry.xml"));
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), QStringLiteral("Kassel"));
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), QStringLiteral("Kassel"));
     QVERIFY(target->text().isEmpty());
     QVERIFY(!window.modified());
 }

@@ -4,7 +4,8 @@
 #include "file/InquiryFormat.h"
 #include "file/InquiryReader.h"
 #include "file/MarkupScanner.h"
-#include "form/AnfrageNotebook.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,17 +49,17 @@ private:
 
 void TestInquiryReader::load(const QString& path, QString& outcome, QString& message, QStringList& changes)
 {
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
+    Inquiry inquiry;
+    FieldRules(inquiry).ResetFields();
     try {
-        const LoadResult result = LoadInquiryFile(notebook, path);
+        const LoadResult result = LoadInquiryFile(inquiry, path);
         outcome = result.outcome == LoadResult::Outcome::Read ? QStringLiteral("read") : QStringLiteral("foreign");
         message = result.message;
     } catch (const LumoraError& error) {
         outcome = QStringLiteral("error");
         message = error.message();
     }
-    changes = changedFields(notebook);
+    changes = changedFields(inquiry);
 }
 
 void TestInquiryReader::loadContent(const QByteArray& content, QString& outcome, QString& message, QStringList& changes)
@@ -607,5 +608,5 @@ void TestInquiryReader::fileOf100MegabytesCutOff()
     QCOMPARE(changes, QStringList());
 }
 
-QTEST_MAIN(TestInquiryReader)
+QTEST_GUILESS_MAIN(TestInquiryReader)
 #include "tst_inquiryreader.moc"

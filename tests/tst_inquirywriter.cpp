@@ -5,8 +5,8 @@
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -62,27 +62,27 @@ void TestInquiryWriter::writesTheFixedLayout()
 {
     QFETCH(bool, filled);
     QFETCH(QString, fixture);
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
+    Inquiry inquiry;
+    FieldRules(inquiry).ResetFields();
     if (filled) {
-        fillFullInquiry(notebook);
+        fillFullInquiry(inquiry);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
-    SaveInquiryFile(notebook, path);
+    SaveInquiryFile(inquiry, path);
     QCOMPARE(readFile(path), readFixture(fixture));
 }
 
 void TestInquiryWriter::roundTripGivesEveryFieldBack()
 {
-    AnfrageNotebook written;
+    Inquiry written;
     fillFullInquiry(written);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
     SaveInquiryFile(written, path);
 
-    AnfrageNotebook read;
-    read.ResetFields();
+    Inquiry read;
+    FieldRules(read).ResetFields();
     QCOMPARE(LoadInquiryFile(read, path).outcome, LoadResult::Outcome::Read);
     QCOMPARE(fieldStates(read), fieldStates(written));
     // The hand-made states of sheet 5 are really there, not just equal.
@@ -141,19 +141,19 @@ void TestInquiryWriter::textsRoundTrip()
     QFETCH(QByteArray, written);
     QFETCH(QString, readBack);
 
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
-    setFieldText(notebook.field(field), text);
-    const QByteArray xml = InquiryXml(notebook);
+    Inquiry inquiry;
+    FieldRules(inquiry).ResetFields();
+    FieldRules(inquiry).setText(fieldDef(field)->field, text);
+    const QByteArray xml = InquiryXml(inquiry);
     QVERIFY2(xml.contains(written), xml.constData());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
-    SaveInquiryFile(notebook, path);
-    AnfrageNotebook read;
-    read.ResetFields();
+    SaveInquiryFile(inquiry, path);
+    Inquiry read;
+    FieldRules(read).ResetFields();
     QCOMPARE(LoadInquiryFile(read, path).outcome, LoadResult::Outcome::Read);
-    QCOMPARE(fieldText(read.field(field)), readBack);
+    QCOMPARE(read.text(fieldDef(field)->field), readBack);
 }
 
 // Whatever a user may paste from a discharge letter or a web page comes back from the file as it was written, in
@@ -180,13 +180,13 @@ void TestInquiryWriter::everyCharacterComesBack_data()
 void TestInquiryWriter::everyCharacterComesBack()
 {
     QFETCH(QString, text);
-    AnfrageNotebook written;
-    written.ResetFields();
+    Inquiry written;
+    FieldRules(written).ResetFields();
     const QStringList fields{QStringLiteral("edStammOrt"), QStringLiteral("memProblembeschreibung"),
                              QStringLiteral("cmbStammAnrede")};
     for (const QString& field : fields) {
-        setFieldText(written.field(field), text);
-        QCOMPARE(fieldText(written.field(field)), text);
+        FieldRules(written).setText(fieldDef(field)->field, text);
+        QCOMPARE(written.text(fieldDef(field)->field), text);
     }
     const QByteArray xml = InquiryXml(written);
     QVERIFY(xml.contains(">" + text.toUtf8() + "<"));
@@ -195,23 +195,23 @@ void TestInquiryWriter::everyCharacterComesBack()
     QBuffer file;
     file.setData(xml);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    AnfrageNotebook read;
-    read.ResetFields();
+    Inquiry read;
+    FieldRules(read).ResetFields();
     QCOMPARE(LoadInquiry(read, file).outcome, LoadResult::Outcome::Read);
     for (const QString& field : fields) {
-        QCOMPARE(fieldText(read.field(field)), text);
+        QCOMPARE(read.text(fieldDef(field)->field), text);
     }
     QCOMPARE(InquiryXml(read), xml);
 }
 
 void TestInquiryWriter::saveIntoMissingFolderFails()
 {
-    AnfrageNotebook notebook;
-    fillFullInquiry(notebook);
+    Inquiry inquiry;
+    fillFullInquiry(inquiry);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fehlt/anfrage.xml"));
     try {
-        SaveInquiryFile(notebook, path);
+        SaveInquiryFile(inquiry, path);
         QFAIL("no error");
     } catch (const LumoraError& error) {
         QCOMPARE(error.message(), QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n%2")
@@ -240,9 +240,9 @@ void TestInquiryWriter::writeErrors()
     QFETCH(qint64, failAt);
     QFETCH(bool, fails);
 
-    AnfrageNotebook notebook;
-    fillFullInquiry(notebook);
-    const QByteArray expected = InquiryXml(notebook);
+    Inquiry inquiry;
+    fillFullInquiry(inquiry);
+    const QByteArray expected = InquiryXml(inquiry);
     FailingDevice device;
     device.takeAtMost(takeAtMost);
     if (failAt < 0) {
@@ -252,7 +252,7 @@ void TestInquiryWriter::writeErrors()
         device.failAt(failAt, QStringLiteral("Gerät voll"));
     }
     try {
-        SaveInquiry(notebook, device);
+        SaveInquiry(inquiry, device);
         QVERIFY2(!fails, "no error");
         QCOMPARE(device.received(), expected);
     } catch (const LumoraError& error) {
@@ -264,13 +264,13 @@ void TestInquiryWriter::writeErrors()
 
 void TestInquiryWriter::failedCommitLeavesNoTemporaryFile()
 {
-    AnfrageNotebook notebook;
-    fillFullInquiry(notebook);
+    Inquiry inquiry;
+    fillFullInquiry(inquiry);
     QTemporaryDir dir;
     QSaveFile file(dir.filePath(QStringLiteral("anfrage.xml")));
     QVERIFY(openSaveFileThatCannotCommit(file));
     try {
-        SaveInquiry(notebook, file);
+        SaveInquiry(inquiry, file);
         QFAIL("no error");
     } catch (const LumoraError& error) {
         QCOMPARE(error.message(), file.errorString());
@@ -300,7 +300,7 @@ void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
         QSKIP(qPrintable(disk.reason()));
     }
 
-    AnfrageNotebook earlier;
+    Inquiry earlier;
     fillFullInquiry(earlier);
     const QString path = disk.filePath(QStringLiteral("anfrage.xml"));
     SaveInquiryFile(earlier, path);
@@ -310,9 +310,9 @@ void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
     }
     const QStringList filesBefore = disk.files();
 
-    AnfrageNotebook larger;
+    Inquiry larger;
     fillFullInquiry(larger);
-    setFieldText(larger.field(QStringLiteral("memProblembeschreibung")), QString(memoSize, QLatin1Char('x')));
+    FieldRules(larger).setText(Field::memProblembeschreibung, QString(memoSize, QLatin1Char('x')));
     QVERIFY(InquiryXml(larger).size() > freeBytes);
     try {
         SaveInquiryFile(larger, path);
@@ -332,11 +332,11 @@ void TestInquiryWriter::saveOverFileOpenElsewhere()
     // file's name and the earlier file stays as it was, with nothing left beside it. Elsewhere it is replaced.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Anfrage Müller-Lüdenscheidt.xml"));
-    AnfrageNotebook earlier;
-    earlier.ResetFields();
+    Inquiry earlier;
+    FieldRules(earlier).ResetFields();
     SaveInquiryFile(earlier, path);
     const QByteArray before = readFile(path);
-    AnfrageNotebook filled;
+    Inquiry filled;
     fillFullInquiry(filled);
 
 #ifdef Q_OS_WIN
@@ -363,5 +363,5 @@ void TestInquiryWriter::saveOverFileOpenElsewhere()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
-QTEST_MAIN(TestInquiryWriter)
+QTEST_GUILESS_MAIN(TestInquiryWriter)
 #include "tst_inquirywriter.moc"

@@ -1,3 +1,4 @@
+#include "FieldFilling.h"
 #include "ScriptedPrompts.h"
 
 #include "app/uFrmLumora.h"
@@ -211,9 +212,9 @@ void TestKeyboard::tabWalksEachSheetInItsOrder()
     QStringList expected = tabColumn[sheet];
     if (sheet == 5) {
         // The reason memo takes input once "Sonstiges" is checked, the category memo with its category.
-        notebook->checkBox(u"cbHintergrundSonstigesSachverhalt")->setChecked(true);
+        notebook->checkBox(Field::cbHintergrundSonstigesSachverhalt)->setChecked(true);
         if (!category.isEmpty()) {
-            notebook->radioButton(category)->setChecked(true);
+            setFieldChecked(fieldNamed(*notebook, category), true);
         }
         if (category != QLatin1String("rbHintergrundKategorieSonstiges")) {
             expected.removeOne(QStringLiteral("memHintergrundSonstigesKategorie"));

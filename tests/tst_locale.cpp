@@ -2,6 +2,8 @@
 #include "app/GermanLocale.h"
 #include "app/QtPrompts.h"
 #include "form/AnfrageNotebook.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/PrintContext.h"
 
 #include <QFileDialog>
@@ -71,7 +73,7 @@ void TestLocale::localeChosen()
 
 void TestLocale::printDateInGermanWithoutSystemLocale()
 {
-    AnfrageNotebook form;
+    Inquiry form;
     RecordingDevice device(a4At254());
     TDrawHelper helper;
     TPrintContext context(device, form, helper, [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 5)); });

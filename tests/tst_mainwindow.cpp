@@ -38,8 +38,8 @@ void TestMainWindow::startState()
     QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
     QVERIFY(!window.modified());
     QVERIFY(window.fileName().isEmpty());
-    QVERIFY(!window.pcAnfrage()->memo(u"memHintergrundSonstigesKategorie")->isEnabled());
-    QVERIFY(window.pcAnfrage()->checkBox(u"cbHintergrundKeinStreitfall")->isEnabled());
+    QVERIFY(!window.pcAnfrage()->memo(Field::memHintergrundSonstigesKategorie)->isEnabled());
+    QVERIFY(window.pcAnfrage()->checkBox(Field::cbHintergrundKeinStreitfall)->isEnabled());
     QCOMPARE(window.centralWidget(), window.pcAnfrage());
     QVERIFY(prompts.events.isEmpty());
 }
@@ -96,7 +96,7 @@ void TestMainWindow::closeQuestion()
     prompts.saveChoices = answers;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     window.show();
-    QLineEdit* ort = window.pcAnfrage()->edit(u"edStammOrt");
+    QLineEdit* ort = window.pcAnfrage()->edit(Field::edStammOrt);
     if (edit) {
         // Typing and deleting again still counts as a change.
         QTest::keyClick(ort, Qt::Key_X);
@@ -131,13 +131,13 @@ void TestMainWindow::newInquiry()
     ScriptedPrompts prompts;
     prompts.saveChoices = {answer};
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
-    window.pcAnfrage()->edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Kassel"));
     window.pcAnfrage()->setCurrentIndex(3);
 
     window.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
 
     QCOMPARE(prompts.saveQuestions.size(), 1);
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text().isEmpty(), emptied);
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text().isEmpty(), emptied);
     QCOMPARE(window.modified(), !emptied);
     QCOMPARE(window.windowTitle(),
              emptied ? QStringLiteral("Anfragen an das Talvor : ") : QStringLiteral("Anfragen an das Talvor"));

@@ -1,8 +1,12 @@
+#include "FieldFilling.h"
+#include "InquiryTestSupport.h"
+
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
-#include "form/RequiredFieldLists.h"
 #include "form/WrapCheckBox.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -37,9 +42,12 @@ private slots:
     void rulesOnClicks_data();
     void rulesOnClicks();
     void rulesFireOnChangesFromCode();
+    void widgetsAndInquiryAgree_data();
+    void widgetsAndInquiryAgree();
+    void ownEditStaysInWidget();
+    void inquiryShownInWidgets();
     void resetFromFilledState();
     void resetOfUntouchedNotebookReportsChange();
-    void requiredFieldLists();
     void everyFieldReportsChange();
     void instructionsViewReportsNothing();
     void findControlByName_data();
@@ -48,7 +56,7 @@ private slots:
     void noLengthLimit();
 
 private:
-    QWidget* field(const char* name) const { return m_notebook->field(QString::fromLatin1(name)); }
+    QWidget* field(const char* name) const { return fieldNamed(*m_notebook, QString::fromLatin1(name)); }
     QAbstractButton* button(const char* name) const { return qobject_cast<QAbstractButton*>(field(name)); }
 
     AnfrageNotebook* m_notebook = nullptr;
@@ -122,7 +130,7 @@ void TestNotebook::keyboardOrderFollowsTabColumn()
 
 void TestNotebook::comboBoxItems()
 {
-    auto* combo = m_notebook->comboBox(u"cmbStammAnrede");
+    auto* combo = m_notebook->comboBox(Field::cmbStammAnrede);
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->itemText(0), QString());
     QCOMPARE(combo->itemText(1), QStringLiteral("Frau"));
@@ -183,7 +191,7 @@ void TestNotebook::rulesOnClicks()
     const QStringList names = clicks.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& name : names) {
         m_changes->clear();
-        auto* target = qobject_cast<QAbstractButton*>(m_notebook->field(name));
+        auto* target = qobject_cast<QAbstractButton*>(fieldNamed(*m_notebook, name));
         QVERIFY2(target, qPrintable(name));
         const bool wasEnabled = target->isEnabled();
         target->click();
@@ -192,17 +200,17 @@ void TestNotebook::rulesOnClicks()
         }
     }
 
-    auto* memKategorie = m_notebook->memo(u"memHintergrundSonstigesKategorie");
-    auto* memSachverhalt = m_notebook->memo(u"memHintergrundSonstigesSachverhalt");
-    auto* keinStreitfall = m_notebook->checkBox(u"cbHintergrundKeinStreitfall");
+    auto* memKategorie = m_notebook->memo(Field::memHintergrundSonstigesKategorie);
+    auto* memSachverhalt = m_notebook->memo(Field::memHintergrundSonstigesSachverhalt);
+    auto* keinStreitfall = m_notebook->checkBox(Field::cbHintergrundKeinStreitfall);
     const auto flag = [](bool b) { return b ? QLatin1Char('1') : QLatin1Char('0'); };
     QString actual;
     actual += flag(memKategorie->isEnabled());
     actual += flag(memSachverhalt->isEnabled());
     actual += flag(keinStreitfall->isEnabled());
     actual += flag(keinStreitfall->isChecked());
-    actual += flag(m_notebook->checkBox(u"cbHintergrundEinzelfall")->isEnabled());
-    actual += flag(m_notebook->checkBox(u"cbHintergrundHaeufigerSachverhalt")->isEnabled());
+    actual += flag(m_notebook->checkBox(Field::cbHintergrundEinzelfall)->isEnabled());
+    actual += flag(m_notebook->checkBox(Field::cbHintergrundHaeufigerSachverhalt)->isEnabled());
     QCOMPARE(actual, state);
     QCOMPARE(memKategorie->color(), memKategorie->isEnabled() ? white : grey);
     QCOMPARE(memSachverhalt->color(), memSachverhalt->isEnabled() ? white : grey);
@@ -224,10 +232,10 @@ void TestNotebook::rulesFireOnChangesFromCode()
 
     // Radio buttons set one after another: only the last one stays checked.
     setFieldChecked(field("rbHintergrundKategorieSonstiges"), true);
-    QVERIFY(m_notebook->memo(u"memHintergrundSonstigesKategorie")->isEnabled());
+    QVERIFY(m_notebook->memo(Field::memHintergrundSonstigesKategorie)->isEnabled());
     setFieldChecked(field("rbHintergrundGruppierung"), true);
     QVERIFY(!button("rbHintergrundKategorieSonstiges")->isChecked());
-    QVERIFY(!m_notebook->memo(u"memHintergrundSonstigesKategorie")->isEnabled());
+    QVERIFY(!m_notebook->memo(Field::memHintergrundSonstigesKategorie)->isEnabled());
 
     // Unchecking a radio button from code runs nothing.
     m_changes->clear();
@@ -261,8 +269,8 @@ void TestNotebook::resetFromFilledState()
         }
     }
     for (auto name : {u"memHintergrundSonstigesKategorie", u"memHintergrundSonstigesSachverhalt"}) {
-        QVERIFY(!m_notebook->memo(name)->isEnabled());
-        QCOMPARE(m_notebook->memo(name)->color(), grey);
+        QVERIFY(!fieldNamed(*m_notebook, name)->isEnabled());
+        QCOMPARE(static_cast<MemoEdit*>(fieldNamed(*m_notebook, name))->color(), grey);
     }
     for (auto name : {"cbHintergrundKeinStreitfall", "cbHintergrundEinzelfall", "cbHintergrundHaeufigerSachverhalt"}) {
         QVERIFY2(button(name)->isEnabled(), name);
@@ -276,36 +284,6 @@ void TestNotebook::resetOfUntouchedNotebookReportsChange()
 {
     m_notebook->ResetFields();
     QVERIFY(!m_changes->isEmpty());
-}
-
-void TestNotebook::requiredFieldLists()
-{
-    RequiredFieldLists lists;
-    lists.slPflichtStamm << "stale";
-    BuildRequiredFieldLists(*m_notebook, lists);
-    const QString stamm = QStringLiteral("=1. Stammformblatt: ");
-    QCOMPARE(
-        lists.slPflichtStamm,
-        QStringList(
-            {"edStammInstitution" + stamm + "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:",
-             "edStammVorname" + stamm + "Vorname", "edStammNachname" + stamm + "Nachname",
-             "edStammStrasse" + stamm + "Straße", "edStammPLZ" + stamm + "PLZ", "edStammOrt" + stamm + "Ort",
-             "edStammTelefon" + stamm + "Telefon", "edStammEMail" + stamm + "E-Mail"}));
-    QCOMPARE(lists.slPflichtFreitext,
-             QStringList({"memProblembeschreibung=2. Problembeschreibung: Problembeschreibung (Freitext):",
-                          "memLoesungsansatz=3. Lösungsansatz: Lösungsansatz für das geschilderte Problem "
-                          "(Freitext):",
-                          "memAltLoesungsansatz=4. Alternative Lösung: Alternative Lösung für das geschilderte "
-                          "Problem / Position der Gegenpartei (Freitext):"}));
-    const QString faelle = QStringLiteral(
-        "=6. Relevanz: Wie viele Fälle sind in Ihrem Krankenhaus von dem angefragten Sachverhalt betroffen ");
-    QCOMPARE(lists.slPflichtRelevanz,
-             QStringList({"edRelevanzAnzahlDiesesJahr" + faelle + "dieses Jahr:",
-                          "edRelevanzAnzahlVorherigesJahr" + faelle + "vorheriges Jahr:",
-                          "edRelevanzAnzahlKliniken=6. Relevanz: In wievielen Kliniken ist der angefragte "
-                          "Sachverhalt relevant (Schätzung):",
-                          "memRelevanzPexalSystem=6. Relevanz: Warum ist der angefragte Sachverhalt für das Pexal "
-                          "System von Relevanz?"}));
 }
 
 void TestNotebook::everyFieldReportsChange()
@@ -352,7 +330,7 @@ void TestNotebook::fieldIdentityFindsItsNamedWidget()
         QWidget* widget = m_notebook->field(entry.field);
         QVERIFY2(widget, entry.name);
         QCOMPARE(widget->objectName(), QString::fromLatin1(entry.name));
-        QCOMPARE(widget, m_notebook->field(QString::fromLatin1(entry.name)));
+        QCOMPARE(widget, fieldNamed(*m_notebook, QString::fromLatin1(entry.name)));
         QCOMPARE(fieldDef(entry.field).name, entry.name);
     }
 }
@@ -373,7 +351,7 @@ void TestNotebook::assurancesWrapInBold()
 {
     QFETCH(QString, name);
     QFETCH(bool, sentence);
-    QCheckBox* box = m_notebook->checkBox(name);
+    auto* box = qobject_cast<QCheckBox*>(fieldNamed(*m_notebook, name));
     QVERIFY(box);
     QCOMPARE(qobject_cast<WrapCheckBox*>(box) != nullptr, sentence);
     QCOMPARE(box->font().bold(), sentence);
@@ -468,7 +446,7 @@ void TestNotebook::findControlByName()
 
 void TestNotebook::memoKeepsEveryCharacter()
 {
-    MemoEdit* memo = m_notebook->memo(u"memProblembeschreibung");
+    MemoEdit* memo = m_notebook->memo(Field::memProblembeschreibung);
     const QString text = QString::fromUtf8("a\u00A0b\r\n\r\nc \r\n");
     memo->setText(text);
     QCOMPARE(memo->text(), text);
@@ -495,6 +473,109 @@ void TestNotebook::noLengthLimit()
     QCOMPARE(fieldText(field("edStammInstitution")).size(), longText.size());
     setFieldText(field("cmbStammAnrede"), longText);
     QCOMPARE(fieldText(field("cmbStammAnrede")).size(), longText.size());
+}
+
+void TestNotebook::widgetsAndInquiryAgree_data()
+{
+    QTest::addColumn<QString>("steps");
+
+    // "click:name" is the user's click, which a box closed for input ignores; "+name" and "-name" set a box from
+    // code, as a file does, closed or not. Every sequence of the rule tests above, and more.
+    QTest::newRow("category Sonstiges") << "click:rbHintergrundKategorieSonstiges";
+    QTest::newRow("Sonstiges then Kodierung") << "click:rbHintergrundKategorieSonstiges click:rbHintergrundKodierung";
+    QTest::newRow("reason Sonstiges twice")
+        << "click:cbHintergrundSonstigesSachverhalt click:cbHintergrundSonstigesSachverhalt";
+    QTest::newRow("dispute undone") << "click:cbHintergrundKeinStreitfall click:cbHintergrundStrittigerSachverhalt "
+                                       "click:cbHintergrundStrittigerSachverhalt";
+    QTest::newRow("both disputes undone")
+        << "click:cbHintergrundStrittigerSachverhalt click:cbHintergrundAktuellerRechtsstreit "
+           "click:cbHintergrundAktuellerRechtsstreit click:cbHintergrundStrittigerSachverhalt";
+    QTest::newRow("click on a closed box")
+        << "click:cbHintergrundStrittigerSachverhalt click:cbHintergrundKeinStreitfall";
+    QTest::newRow("Einzelfall blocks Haeufig")
+        << "click:cbHintergrundEinzelfall click:cbHintergrundHaeufigerSachverhalt";
+    QTest::newRow("Einzelfall undone") << "click:cbHintergrundEinzelfall click:cbHintergrundEinzelfall";
+    QTest::newRow("code: both schwierig, dispute then assurance")
+        << "+cbHintergrundEinzelfall +cbHintergrundHaeufigerSachverhalt +cbHintergrundStrittigerSachverhalt "
+           "+cbHintergrundKeinStreitfall";
+    QTest::newRow("code: radio buttons one after another")
+        << "+rbHintergrundKategorieSonstiges +rbHintergrundGruppierung -rbHintergrundGruppierung";
+    QTest::newRow("code: Sonstiges unchecked runs nothing")
+        << "+rbHintergrundKategorieSonstiges -rbHintergrundKategorieSonstiges";
+    QTest::newRow("code then click") << "+cbHintergrundSonstigesSachverhalt click:cbHintergrundSonstigesSachverhalt "
+                                        "+rbHintergrundAbrechnung click:rbHintergrundKategorieSonstiges";
+}
+
+// The same steps on the widgets and on an inquiry of its own end in the same state, field by field, and the
+// notebook's inquiry is that state too.
+void TestNotebook::widgetsAndInquiryAgree()
+{
+    QFETCH(QString, steps);
+
+    Inquiry inquiry;
+    FieldRules rules(inquiry);
+    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool click = step.startsWith(QLatin1String("click:"));
+        const QString name = click ? step.mid(6) : step.mid(1);
+        const FieldDef* row = fieldDef(name);
+        QVERIFY2(row, qPrintable(step));
+        if (click) {
+            button(qPrintable(name))->click();
+            if (inquiry.isEnabled(row->field)) {
+                rules.setChecked(row->field, row->kind == FieldKind::RadioButton || !inquiry.isChecked(row->field));
+            }
+        } else {
+            setFieldChecked(field(qPrintable(name)), step.front() == QLatin1Char('+'));
+            rules.setChecked(row->field, step.front() == QLatin1Char('+'));
+        }
+    }
+    QCOMPARE(fieldStates(*m_notebook), fieldStates(inquiry));
+    QCOMPARE(fieldStates(m_notebook->inquiry()), fieldStates(inquiry));
+}
+
+// A rule that runs after the user typed changes the boxes, not the texts: the edit and the memo keep their cursor
+// and their undo history, and the inquiry holds what was typed.
+void TestNotebook::ownEditStaysInWidget()
+{
+    QLineEdit* ort = m_notebook->edit(Field::edStammOrt);
+    QTest::keyClicks(ort, QStringLiteral("Kassel"));
+    ort->setCursorPosition(2);
+    MemoEdit* memo = m_notebook->memo(Field::memProblembeschreibung);
+    QTest::keyClicks(memo, QStringLiteral("Zeile"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("zwei"));
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(3);
+    memo->setTextCursor(cursor);
+
+    button("cbHintergrundStrittigerSachverhalt")->click();
+    button("rbHintergrundKategorieSonstiges")->click();
+
+    QCOMPARE(ort->cursorPosition(), 2);
+    QVERIFY(ort->isUndoAvailable());
+    QCOMPARE(memo->textCursor().position(), 3);
+    QVERIFY(memo->document()->isUndoAvailable());
+    QCOMPARE(m_notebook->inquiry().text(Field::edStammOrt), QStringLiteral("Kassel"));
+    QCOMPARE(m_notebook->inquiry().text(Field::memProblembeschreibung), QStringLiteral("Zeile\r\nzwei"));
+    QVERIFY(!m_notebook->inquiry().isEnabled(Field::cbHintergrundKeinStreitfall));
+}
+
+// An inquiry given to the notebook (Open, a recovery copy) is what the widgets show, rules and all.
+void TestNotebook::inquiryShownInWidgets()
+{
+    QTest::keyClicks(m_notebook->edit(Field::edStammOrt), QStringLiteral("Kassel"));
+    Inquiry inquiry;
+    fillFullInquiry(inquiry);
+    m_changes->clear();
+    m_notebook->setInquiry(inquiry);
+    QVERIFY(!m_changes->isEmpty());
+    QCOMPARE(fieldStates(*m_notebook), fieldStates(inquiry));
+
+    // And back to the emptied form.
+    m_notebook->setInquiry(Inquiry());
+    AnfrageNotebook reset;
+    reset.ResetFields();
+    QCOMPARE(fieldStates(*m_notebook), fieldStates(reset));
 }
 
 QTEST_MAIN(TestNotebook)

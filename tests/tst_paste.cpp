@@ -1,3 +1,4 @@
+#include "FieldFilling.h"
 #include "ScriptedPrompts.h"
 
 #include "app/uFrmLumora.h"
@@ -164,7 +165,7 @@ void TestPaste::textArrives()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const char* name : {"edStammOrt", "memProblembeschreibung", "cmbStammAnrede"}) {
-        QWidget* field = window.pcAnfrage()->field(QString::fromLatin1(name));
+        QWidget* field = fieldNamed(*window.pcAnfrage(), QString::fromLatin1(name));
         window.pcAnfrage()->setCurrentIndex(name[0] == 'm' ? 2 : 1);
         field->setFocus();
         paste(field, gesture);

@@ -1,3 +1,4 @@
+#include "GuiTestMain.h"
 #include "PdfText.h"
 #include "ToolRun.h"
 
@@ -140,5 +141,5 @@ void TestPdfText::notAPdf()
     QVERIFY(!pdf.load(m_dir.filePath(QStringLiteral("fehlt.pdf"))));
 }
 
-QTEST_MAIN(TestPdfText)
+LUMORA_GUI_TEST_MAIN(TestPdfText)
 #include "tst_pdftext.moc"

@@ -46,10 +46,10 @@ private:
 void TestPrintCommand::fill(TfrmLumora& window)
 {
     AnfrageNotebook& form = *window.pcAnfrage();
-    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
-    setFieldText(form.field(u"memProblembeschreibung"), QStringLiteral("Problem"));
-    setFieldText(form.field(u"memAltLoesungsansatz"), QStringLiteral("Alternative"));
-    setFieldChecked(form.field(u"cbDokumenteAnonymisiert"), true);
+    setFieldText(form.field(Field::edStammInstitution), QStringLiteral("Klinikum Nord"));
+    setFieldText(form.field(Field::memProblembeschreibung), QStringLiteral("Problem"));
+    setFieldText(form.field(Field::memAltLoesungsansatz), QStringLiteral("Alternative"));
+    setFieldChecked(form.field(Field::cbDokumenteAnonymisiert), true);
 }
 
 void TestPrintCommand::trigger(TfrmLumora& window, const char* action)

@@ -1,6 +1,7 @@
+#include "GuiTestMain.h"
 #include "PrintTestSupport.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/FieldBoxes.h"
 #include "print/PrintContext.h"
 
@@ -93,9 +94,9 @@ void TestPrintFrame::pageMetricsOfA4()
 void TestPrintFrame::footerOfA4()
 {
     Job job(A4At600);
-    setFieldText(job.form.field(u"edStammVorname"), QStringLiteral("Eva"));
-    setFieldText(job.form.field(u"edStammNachname"), QStringLiteral("Muster"));
-    setFieldText(job.form.field(u"edStammInstitution"), QStringLiteral("Klinikum Nord"));
+    FieldRules(job.form).setText(Field::edStammVorname, QStringLiteral("Eva"));
+    FieldRules(job.form).setText(Field::edStammNachname, QStringLiteral("Muster"));
+    FieldRules(job.form).setText(Field::edStammInstitution, QStringLiteral("Klinikum Nord"));
     job.context.Printing = true;
     job.context.PageNo = 2;
     job.context.PageCount = 3;
@@ -378,5 +379,5 @@ void TestPrintFrame::checkBoxAndRadioButton()
     QCOMPARE(drawings[3].points, (QList<QPoint>{{331, 604}, {314, 621}}));
 }
 
-QTEST_MAIN(TestPrintFrame)
+LUMORA_GUI_TEST_MAIN(TestPrintFrame)
 #include "tst_printframe.moc"

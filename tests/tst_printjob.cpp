@@ -1,11 +1,12 @@
 #include "FieldFilling.h"
+#include "GuiTestMain.h"
 #include "PdfText.h"
 
 #include "PrintTestSupport.h"
 #include "app/PrintDialogRange.h"
 #include "core/LumoraError.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "print/PrintJob.h"
 #include "print/QtPrintDevice.h"
@@ -51,7 +52,7 @@ QString numberedLines(int count)
 }
 
 // Every sheet with input; the problem description runs over three pages.
-void fillInquiry(AnfrageNotebook& form)
+void fillInquiry(Inquiry& form)
 {
     fillFields(form, {
                          QStringLiteral("edStammInstitution=Klinikum Nord, Institutskennzeichen 260512345"),
@@ -113,12 +114,12 @@ private slots:
     void pdfCannotBeWritten();
 
 private:
-    AnfrageNotebook m_form;
+    Inquiry m_form;
 };
 
 void TestPrintJob::initTestCase()
 {
-    m_form.ResetFields();
+    FieldRules(m_form).ResetFields();
 }
 
 void TestPrintJob::numbering_data()
@@ -154,8 +155,8 @@ void TestPrintJob::numbering()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, pages);
 
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     // "name=long" stands for 120 numbered lines.
     for (QString& entry : entries) {
         if (entry.endsWith(QLatin1String("=long"))) {
@@ -182,8 +183,8 @@ void TestPrintJob::insetTopSwitch()
 {
     // The top inset belongs to the sheet: sheet 1 is laid out with 20 (a one-line box is 70 high) whatever else is
     // printed, so that both passes lay it out alike; sheet 2 with 10 (60).
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("edStammInstitution=Klinikum"), QStringLiteral("memProblembeschreibung=Problem")});
 
     const auto institutionBoxHeight = [&form](SheetRange range) {
@@ -202,8 +203,8 @@ void TestPrintJob::insetTopSwitch()
 
 void TestPrintJob::errorEndsDocument()
 {
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("memProblembeschreibung=P"), QStringLiteral("memLoesungsansatz=L")});
     RecordingDevice device(a4At254(), 20, 40);
     device.setFailingPage(2);
@@ -216,8 +217,8 @@ void TestPrintJob::overflowEndsDocument()
 {
     // A resolution so high that the page frame's positions overflow in device pixels.
     RecordingDevice device(PageMetrics{5'000'000, 5'000'000, 100'000, 100'000, 0, 0}, 20, 40);
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("memProblembeschreibung=P")});
     try {
         printInquiry(device, form, SheetRange{2, 2}, fixedClock);
@@ -322,8 +323,8 @@ void TestPrintJob::widthsAreTheFontsOwn()
 
 void TestPrintJob::pdfOfFilledInquiry()
 {
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillInquiry(form);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("anfrage.pdf"));
@@ -383,8 +384,8 @@ void TestPrintJob::pdfCannotBeWritten()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("fehlt/anfrage.pdf"));
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("memProblembeschreibung=P")});
     try {
         exportPdf(form, file, SheetRange{1, 7}, fixedClock);
@@ -394,5 +395,5 @@ void TestPrintJob::pdfCannotBeWritten()
     }
 }
 
-QTEST_MAIN(TestPrintJob)
+LUMORA_GUI_TEST_MAIN(TestPrintJob)
 #include "tst_printjob.moc"

@@ -1,3 +1,4 @@
+#include "GuiTestMain.h"
 #include "PrintTestSupport.h"
 #include "core/LumoraError.h"
 #include "print/uDrawHelper.h"
@@ -397,5 +398,5 @@ void TestPrintLayout::splitAgain()
     QCOMPARE(helper.SplitIntoLines(wide.canvas(), 70, QStringLiteral("aa bb dd")), (QStringList{"aa", "bb", "dd"}));
 }
 
-QTEST_MAIN(TestPrintLayout)
+LUMORA_GUI_TEST_MAIN(TestPrintLayout)
 #include "tst_printlayout.moc"

@@ -1,9 +1,11 @@
 #include "FieldFilling.h"
+#include "GuiTestMain.h"
 #include "PrintTestSupport.h"
 #include "core/LumoraError.h"
 
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
+#include "inquiry/Labels.h"
 #include "print/PrintJob.h"
 
 #include <QRegularExpression>
@@ -137,8 +139,8 @@ void TestPrintPaper::paper()
     QFETCH(int, from);
     QFETCH(int, to);
 
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     QStringList inputs;
     fillFields(form, fields);
     for (const QString& entry : fields) {
@@ -206,8 +208,8 @@ void TestPrintPaper::paper()
 
 void TestPrintPaper::titleOfTheDocument()
 {
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammNachname=Muster"),
                       QStringLiteral("edStammInstitution=Klinikum Nord")});
     RecordingDevice device(A4At254, CharWidth, LineHeight);
@@ -219,10 +221,10 @@ void TestPrintPaper::titleOfTheDocument()
 void TestPrintPaper::nameRowWraps()
 {
     // The salutation box is 110 wide: 70 of text, three characters a line. Each box shows all of its text.
-    AnfrageNotebook form;
-    form.ResetFields();
-    setFieldText(form.field(u"cmbStammAnrede"), QStringLiteral("Prof. Dr. med."));
-    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum"));
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::cmbStammAnrede, QStringLiteral("Prof. Dr. med."));
+    FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum"));
     RecordingDevice device(A4At254, CharWidth, LineHeight);
     printInquiry(device, form, SheetRange{1, 1}, fixedClock);
     QStringList salutation;
@@ -230,9 +232,9 @@ void TestPrintPaper::nameRowWraps()
     QList<DeviceCall> frames;
     bool inRow = false;
     for (const DeviceCall& call : device.drawings()) {
-        if (call.text == form.caption(u"lblStammNachname"))
+        if (call.text == labelCaption(Label::lblStammNachname))
             inRow = true;
-        if (call.text == form.caption(u"lblStammAbteilungBereich"))
+        if (call.text == labelCaption(Label::lblStammAbteilungBereich))
             inRow = false;
         if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 340)
             salutation.append(call.text);
@@ -251,10 +253,10 @@ void TestPrintPaper::nameRowWraps()
 
 void TestPrintPaper::footerIsElided()
 {
-    AnfrageNotebook form;
-    form.ResetFields();
-    setFieldText(form.field(u"edStammVorname"), words(40, QStringLiteral("Vorname")));
-    setFieldText(form.field(u"edStammInstitution"), QStringLiteral("Klinikum"));
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::edStammVorname, words(40, QStringLiteral("Vorname")));
+    FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum"));
     RecordingDevice device(A4At254, CharWidth, LineHeight);
     printInquiry(device, form, SheetRange{1, 1}, fixedClock);
     const DeviceCall* left = nullptr;
@@ -278,9 +280,9 @@ void TestPrintPaper::countedAndDrawnPagesDiffer()
 {
     // A printer whose lines grow taller once the job has begun lays the sheet out on more pages than were
     // counted: that is an error, never a wrong footer.
-    AnfrageNotebook form;
-    form.ResetFields();
-    setFieldText(form.field(u"memProblembeschreibung"), lines(40, QStringLiteral("Zeile")));
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::memProblembeschreibung, lines(40, QStringLiteral("Zeile")));
     RecordingDevice device(A4At254, CharWidth, LineHeight);
     device.setLineHeightWhilePrinting(80);
     try {
@@ -292,5 +294,5 @@ void TestPrintPaper::countedAndDrawnPagesDiffer()
     QCOMPARE(device.calls().last().kind, DeviceCall::EndDoc);
 }
 
-QTEST_MAIN(TestPrintPaper)
+LUMORA_GUI_TEST_MAIN(TestPrintPaper)
 #include "tst_printpaper.moc"

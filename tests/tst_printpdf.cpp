@@ -1,10 +1,11 @@
 #include "FieldFilling.h"
+#include "GuiTestMain.h"
 #include "InquiryTestSupport.h"
 #include "PdfText.h"
 
 #include "core/LumoraError.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 
 #include <QDir>
@@ -97,13 +98,13 @@ private slots:
     void refusesSpecialFiles();
 
 private:
-    AnfrageNotebook m_form;
+    Inquiry m_form;
     QTemporaryDir m_dir;
 };
 
 void TestPrintPdf::initTestCase()
 {
-    m_form.ResetFields();
+    FieldRules(m_form).ResetFields();
     fillFullInquiry(m_form);
 }
 
@@ -135,8 +136,8 @@ void TestPrintPdf::linesAreDark()
 
 void TestPrintPdf::documentInfo()
 {
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammNachname=Muster"),
                       QStringLiteral("edStammInstitution=Klinikum Nord")});
     const QString file = m_dir.filePath(QStringLiteral("info.pdf"));
@@ -174,7 +175,7 @@ void TestPrintPdf::spacesAreSpaces()
     QVERIFY(pdf);
     const QString text = pdf->page(0)->text(QRectF());
     QVERIFY(!text.contains(u'\t'));
-    const QString institution = fieldText(m_form.field(u"edStammInstitution"));
+    const QString institution = m_form.text(Field::edStammInstitution);
     QVERIFY2(text.contains(institution), qPrintable(text));
     // The fonts' maps from glyphs back to characters, which copying and searching in any viewer use, give no glyph
     // the tab (Qt's font engine draws a tab with the space glyph and its subsets take the lowest character).
@@ -205,8 +206,8 @@ void TestPrintPdf::everyCharacterIsPrinted()
         return true;
     };
     const auto print = [this](const QString& ort) {
-        AnfrageNotebook form;
-        form.ResetFields();
+        Inquiry form;
+        FieldRules(form).ResetFields();
         fillFields(form, {QStringLiteral("edStammVorname=Eva"), QStringLiteral("edStammOrt=") + ort,
                           QStringLiteral("memProblembeschreibung=") + ort});
         const QString file = m_dir.filePath(QStringLiteral("zeichen.pdf"));
@@ -272,8 +273,8 @@ void TestPrintPdf::copies()
 
 void TestPrintPdf::nothingToPrintWritesNothing()
 {
-    AnfrageNotebook form;
-    form.ResetFields();
+    Inquiry form;
+    FieldRules(form).ResetFields();
     const QString file = m_dir.filePath(QStringLiteral("nichts.pdf"));
     QCOMPARE(exportPdf(form, file, SheetRange{1, 7}, fixedClock), 0);
     QVERIFY(!QFile::exists(file));
@@ -372,5 +373,5 @@ void TestPrintPdf::refusesSpecialFiles()
 #endif
 }
 
-QTEST_MAIN(TestPrintPdf)
+LUMORA_GUI_TEST_MAIN(TestPrintPdf)
 #include "tst_printpdf.moc"

@@ -1,8 +1,10 @@
 #include "FieldFilling.h"
+#include "GuiTestMain.h"
 #include "PrintTestSupport.h"
 
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
+#include "inquiry/Labels.h"
 #include "print/PrintContext.h"
 #include "print/SheetPrinters.h"
 
@@ -19,7 +21,7 @@ const QString OptionalPlaceholder = QStringLiteral("< keine Eingabe >");
 // job: every one-line box is 40 + 5 + 20 + 5 = 70 high.
 struct SheetRun : RecordedJob
 {
-    SheetRun() { form.ResetFields(); }
+    SheetRun() { FieldRules(form).ResetFields(); }
 
     // Entries "name=text" set a text, with "|" for a line break; a bare name checks a check box or radio button.
     void fill(QStringList entries)
@@ -245,11 +247,11 @@ void TestPrintSheets::stammLayout()
     QVERIFY(run.print(1));
 
     const FontDef arial8{QStringLiteral("Arial"), 8, false};
-    const DeviceCall* note = run.find(run.form.caption(u"lblStammPflichtfelder"));
+    const DeviceCall* note = run.find(labelCaption(Label::lblStammPflichtfelder));
     QVERIFY(note);
     QCOMPARE(note->at, QPoint(300, 280));
     QCOMPARE(note->font, (FontDef{QStringLiteral("Arial"), 12, false}));
-    QCOMPARE(run.find(run.form.caption(u"lblStammInstitution"))->at, QPoint(300, 370));
+    QCOMPARE(run.find(labelCaption(Label::lblStammInstitution))->at, QPoint(300, 370));
 
     // Institution at 410; the heading at 580, the captions of the name row at 620 and its boxes at 660; the row is
     // as tall as the title's placeholder, which wraps to four lines in its narrow box (250); then seven rows of 210
@@ -257,13 +259,13 @@ void TestPrintSheets::stammLayout()
     const DeviceCall* institution = run.find(QStringLiteral("Klinikum Nord"));
     QCOMPARE(institution->at, QPoint(340, 430));
     QCOMPARE(institution->font, (FontDef{QStringLiteral("Arial"), 10, false}));
-    QCOMPARE(run.find(run.form.caption(u"lblStammAnsprechpartner"))->at, QPoint(300, 580));
-    QCOMPARE(run.find(run.form.caption(u"lblStammAnrede"))->at, QPoint(330, 620));
-    QCOMPARE(run.find(run.form.caption(u"lblStammNachname"))->at, QPoint(1250, 620));
+    QCOMPARE(run.find(labelCaption(Label::lblStammAnsprechpartner))->at, QPoint(300, 580));
+    QCOMPARE(run.find(labelCaption(Label::lblStammAnrede))->at, QPoint(330, 620));
+    QCOMPARE(run.find(labelCaption(Label::lblStammNachname))->at, QPoint(1250, 620));
     QCOMPARE(run.find(QStringLiteral("Frau"))->at, QPoint(340, 680));
     QCOMPARE(run.find(QStringLiteral("Frau"))->rect.width(), 90);
     QCOMPARE(run.find(QStringLiteral("Muster"))->at, QPoint(1260, 680));
-    const DeviceCall* street = run.find(run.form.caption(u"lblStammStrasse"));
+    const DeviceCall* street = run.find(labelCaption(Label::lblStammStrasse));
     QCOMPARE(street->at, QPoint(300, 1155));
     QCOMPARE(street->font, arial8);
     QCOMPARE(run.find(QStringLiteral("Weg 1"))->at, QPoint(340, 1215));
@@ -290,8 +292,8 @@ void TestPrintSheets::hintergrundLayout()
     run.fill({"rbHintergrundGruppierung", "cbHintergrundEinzelfall", "cbHintergrundKeinStreitfall"});
     QVERIFY(run.print(5));
 
-    QCOMPARE(run.find(run.form.caption(u"lblHintergrundAnfrageAuswahl"))->at, QPoint(300, 410));
-    QCOMPARE(run.find(run.form.caption(u"lblHintergrundKatAnfrage"))->at, QPoint(300, 500));
+    QCOMPARE(run.find(labelCaption(Label::lblHintergrundAnfrageAuswahl))->at, QPoint(300, 410));
+    QCOMPARE(run.find(labelCaption(Label::lblHintergrundKatAnfrage))->at, QPoint(300, 500));
     const QList<DeviceCall> radios = run.drawings(DeviceCall::Ellipse);
     QList<int> radioY;
     for (const DeviceCall& radio : radios) {
@@ -301,7 +303,8 @@ void TestPrintSheets::hintergrundLayout()
     }
     QCOMPARE(radioY, (QList<int>{550, 595, 640, 685, 760}));
     QCOMPARE(run.find(QStringLiteral("Kodierung"))->at, QPoint(345, 545));
-    QCOMPARE(run.find(run.form.caption(u"rbHintergrundKategorieSonstiges"))->at, QPoint(345, 755));
+    QCOMPARE(run.find(QString::fromUtf8(fieldDef(Field::rbHintergrundKategorieSonstiges).caption))->at,
+             QPoint(345, 755));
 
     // The category memo's box stands right of "Sonstiges", in the same row.
     const QList<DeviceCall> frames = run.drawings(DeviceCall::Polyline);
@@ -321,7 +324,8 @@ void TestPrintSheets::hintergrundLayout()
     // Gruppierung is the fourth radio button; Einzelfall the third check box; no dispute the last one.
     QCOMPARE(crossedY, (QList<int>{685, checks[2].rect.top(), checks[5].rect.top()}));
     QCOMPARE(checks[5].rect.left(), 310);
-    QCOMPARE(run.find(run.form.caption(u"cbHintergrundKeinStreitfall"))->at.y(), checks[5].rect.top() - 5);
+    QCOMPARE(run.find(QString::fromUtf8(fieldDef(Field::cbHintergrundKeinStreitfall).caption))->at.y(),
+             checks[5].rect.top() - 5);
 }
 
 void TestPrintSheets::longTextOnSheet()
@@ -339,5 +343,5 @@ void TestPrintSheets::longTextOnSheet()
     QVERIFY(run.context.CurY > 300);
 }
 
-QTEST_MAIN(TestPrintSheets)
+LUMORA_GUI_TEST_MAIN(TestPrintSheets)
 #include "tst_printsheets.moc"

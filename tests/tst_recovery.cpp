@@ -11,6 +11,8 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QAction>
 #include <QDir>
@@ -91,13 +93,13 @@ void TestRecovery::init()
 
 QString TestRecovery::leaveOrphan(const QString& boundName, const QString& institution, const QString& problem)
 {
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
-    notebook.edit(u"edStammOrt")->setText(QStringLiteral("Kassel"));
-    notebook.edit(u"edStammInstitution")->setText(institution);
-    setFieldText(notebook.field(u"memProblembeschreibung"), problem);
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
+    FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("Kassel"));
+    FieldRules(notebook).setText(Field::edStammInstitution, institution);
+    FieldRules(notebook).setText(Field::memProblembeschreibung, problem);
     RecoveryStore store;
-    if (!store.write(TakeInquiryValues(notebook), boundName)) {
+    if (!store.write(notebook, boundName)) {
         qWarning("no copy written");
     }
     // The store goes without removing its copy (once it is written); its lock goes with it, as with a process that
@@ -135,10 +137,11 @@ void TestRecovery::schedule()
 
 void TestRecovery::typingWritesOnSchedule()
 {
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
     RecoveryStore store(folder());
-    RecoveryAutosave autosave(store, notebook, [] { return QStringLiteral("/daten/anfrage.xml"); });
+    RecoveryAutosave autosave(
+        store, [&notebook] { return notebook; }, [] { return QStringLiteral("/daten/anfrage.xml"); });
     autosave.setClock([this] { return m_now; });
     QCOMPARE(autosave.msUntilDue(), qint64(-1));
 
@@ -148,10 +151,10 @@ void TestRecovery::typingWritesOnSchedule()
         if (m_now <= 40000 && m_now % 1000 == 0) {
             // Each copy holds the memo as it is now, also when only the memo changed since the last one.
             if (m_now % 3000 == 0) {
-                setFieldText(notebook.field(u"memProblembeschreibung"),
-                             QString::number(m_now) + QStringLiteral("\r\nzweite Zeile\r\n"));
+                FieldRules(notebook).setText(Field::memProblembeschreibung,
+                                             QString::number(m_now) + QStringLiteral("\r\nzweite Zeile\r\n"));
             } else {
-                notebook.edit(u"edStammOrt")->setText(QString::number(m_now));
+                FieldRules(notebook).setText(Field::edStammOrt, QString::number(m_now));
             }
             autosave.changed();
             QVERIFY(autosave.msUntilDue() <= RecoverySchedule::QuietMs);
@@ -176,10 +179,10 @@ void TestRecovery::typingWritesOnSchedule()
 
 void TestRecovery::copyOwnedByOneProgram()
 {
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
     auto running = std::make_unique<RecoveryStore>(folder());
-    QVERIFY(running->write(TakeInquiryValues(notebook), QString()));
+    QVERIFY(running->write(notebook, QString()));
     running->waitForWrites();
 
     // A program that runs keeps its copy from every other.
@@ -199,7 +202,7 @@ void TestRecovery::copyOwnedByOneProgram()
     // Adopted, it is the claimer's own copy: the next write replaces it, remove() deletes it.
     second.adopt(claimed[0]);
     QCOMPARE(second.ownInquiryPath(), path);
-    QVERIFY(second.write(TakeInquiryValues(notebook), QStringLiteral("/x/y.xml")));
+    QVERIFY(second.write(notebook, QStringLiteral("/x/y.xml")));
     QCOMPARE(copies().size(), 1);
     QVERIFY(third.claimOrphans().isEmpty());
     second.remove();
@@ -239,8 +242,8 @@ void TestRecovery::windowKeepsCopyWhileUnsaved()
 
     const QString bound = m_data->filePath(QStringLiteral("anfrage.xml"));
     {
-        AnfrageNotebook notebook;
-        notebook.ResetFields();
+        Inquiry notebook;
+        FieldRules(notebook).ResetFields();
         SaveInquiryFile(notebook, bound);
     }
     ScriptedPrompts prompts;
@@ -250,7 +253,7 @@ void TestRecovery::windowKeepsCopyWhileUnsaved()
     QVERIFY(autosave);
     autosave->setClock([this] { return m_now; });
 
-    QTest::keyClicks(window.pcAnfrage()->edit(u"edStammOrt"), QStringLiteral("Kassel"));
+    QTest::keyClicks(window.pcAnfrage()->edit(Field::edStammOrt), QStringLiteral("Kassel"));
     QVERIFY(!autosave->writeIfDue());
     m_now += RecoverySchedule::QuietMs;
     QVERIFY(autosave->writeIfDue());
@@ -319,9 +322,9 @@ void TestRecovery::startOffersCopy()
     const QDateTime savedAt = QFileInfo(folder() + '/' + copies().value(0)).lastModified();
     const QString argument = m_data->filePath(QStringLiteral("argument.xml"));
     {
-        AnfrageNotebook notebook;
-        notebook.ResetFields();
-        notebook.edit(u"edStammOrt")->setText(QStringLiteral("Fulda"));
+        Inquiry notebook;
+        FieldRules(notebook).ResetFields();
+        FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("Fulda"));
         SaveInquiryFile(notebook, argument);
     }
 
@@ -354,7 +357,7 @@ void TestRecovery::startOffersCopy()
     // The command-line file is opened after the question: its completeness message comes last.
     QCOMPARE(prompts.events.value(0), QStringLiteral("recovery"));
 
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), ortAfter);
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), ortAfter);
     QCOMPARE(window.fileName(), fileAfter == QLatin1String("bound")      ? boundPath
                                 : fileAfter == QLatin1String("argument") ? argument
                                                                          : QString());
@@ -424,10 +427,10 @@ void TestRecovery::questionSaysWhichInquiry()
     QFETCH(int, count);
     QFETCH(QStringList, lines);
 
-    AnfrageNotebook contents;
-    contents.ResetFields();
-    contents.edit(u"edStammInstitution")->setText(institution);
-    setFieldText(contents.field(u"memProblembeschreibung"), problem);
+    Inquiry contents;
+    FieldRules(contents).ResetFields();
+    FieldRules(contents).setText(Field::edStammInstitution, institution);
+    FieldRules(contents).setText(Field::memProblembeschreibung, problem);
     const RecoveryCopy copy{QStringLiteral("id"), QStringLiteral("/x/id.xml"), boundName, QDateTime::currentDateTime()};
     const QStringList question = recoveryQuestion(copy, contents, 1, count).split(QLatin1Char('\n'));
     QCOMPARE(question.mid(1), lines);
@@ -460,7 +463,7 @@ void TestRecovery::copiesOfferedOneAfterAnother()
                  qPrintable(offer));
         QVERIFY2(offer.contains(QStringLiteral("Institution: ") + institutions[3 - i]), qPrintable(offer));
     }
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammInstitution")->text(), institutions[1]);
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammInstitution)->text(), institutions[1]);
     QVERIFY(window.modified());
     QVERIFY(QFile::exists(paths[3]));  // kept
     QVERIFY(!QFile::exists(paths[2])); // discarded
@@ -530,8 +533,8 @@ void TestRecovery::offerBoxAnswers()
 void TestRecovery::copyNamesItsFileAbsolutely()
 {
     {
-        AnfrageNotebook notebook;
-        notebook.ResetFields();
+        Inquiry notebook;
+        FieldRules(notebook).ResetFields();
         SaveInquiryFile(notebook, m_data->filePath(QStringLiteral("anfrage.xml")));
     }
     const QString startFolder = QDir::currentPath();
@@ -541,7 +544,7 @@ void TestRecovery::copyNamesItsFileAbsolutely()
         TfrmLumora window(prompts, {QStringLiteral("lumora"), QStringLiteral("anfrage.xml")});
         auto* autosave = window.findChild<RecoveryAutosave*>();
         autosave->setClock([this] { return m_now; });
-        QTest::keyClicks(window.pcAnfrage()->edit(u"edStammOrt"), QStringLiteral("Kassel"));
+        QTest::keyClicks(window.pcAnfrage()->edit(Field::edStammOrt), QStringLiteral("Kassel"));
         m_now += RecoverySchedule::QuietMs;
         QVERIFY(autosave->writeIfDue());
         // The window goes without closing, as in a crash; its copy is finished first.
@@ -553,7 +556,7 @@ void TestRecovery::copyNamesItsFileAbsolutely()
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     QDir::setCurrent(startFolder);
     QCOMPARE(window.fileName(), QFileInfo(m_data->filePath(QStringLiteral("anfrage.xml"))).absoluteFilePath());
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), QStringLiteral("Kassel"));
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), QStringLiteral("Kassel"));
 }
 
 void TestRecovery::unreadableCopySetAside_data()
@@ -634,10 +637,10 @@ void TestRecovery::unreadableLockLeftBehind()
     QFETCH(bool, held);
     QFETCH(bool, claimed);
 
-    AnfrageNotebook notebook;
-    notebook.ResetFields();
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
     auto running = std::make_unique<RecoveryStore>(folder());
-    QVERIFY(running->write(TakeInquiryValues(notebook), QString()));
+    QVERIFY(running->write(notebook, QString()));
     running->waitForWrites();
     const QString lockPath = running->ownInquiryPath().chopped(4) + QStringLiteral(".lock");
     if (!held) {
@@ -656,11 +659,11 @@ void TestRecovery::unreadableLockLeftBehind()
 namespace {
 
 // An inquiry whose memo takes a while to write, so that what follows comes while it is being written.
-void fillLarge(AnfrageNotebook& notebook, const QString& mark)
+void fillLarge(Inquiry& notebook, const QString& mark)
 {
-    notebook.ResetFields();
-    notebook.edit(u"edStammOrt")->setText(mark);
-    setFieldText(notebook.field(u"memProblembeschreibung"), QString(8 << 20, QLatin1Char('x')));
+    FieldRules(notebook).ResetFields();
+    FieldRules(notebook).setText(Field::edStammOrt, mark);
+    FieldRules(notebook).setText(Field::memProblembeschreibung, QString(8 << 20, QLatin1Char('x')));
 }
 
 } // namespace
@@ -668,14 +671,14 @@ void fillLarge(AnfrageNotebook& notebook, const QString& mark)
 // A copy handed in after another is the one that stays, however long the first one takes.
 void TestRecovery::latestCopyWins()
 {
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillLarge(notebook, QStringLiteral("erste"));
     RecoveryStore store(folder());
-    QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
-    notebook.ResetFields();
-    notebook.edit(u"edStammOrt")->setText(QStringLiteral("zweite"));
+    QVERIFY(store.write(notebook, QString()));
+    FieldRules(notebook).ResetFields();
+    FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("zweite"));
     const QByteArray latest = InquiryXml(notebook);
-    QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/daten/zweite.xml")));
+    QVERIFY(store.write(notebook, QStringLiteral("/daten/zweite.xml")));
     store.waitForWrites();
     QFile copy(store.ownInquiryPath());
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -688,10 +691,10 @@ void TestRecovery::latestCopyWins()
 // Save, New, Open and closing remove the copy at once, also while one is being written: it never appears later.
 void TestRecovery::removalWinsOverWriteInHand()
 {
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillLarge(notebook, QStringLiteral("Kassel"));
     RecoveryStore store(folder());
-    QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
+    QVERIFY(store.write(notebook, QString()));
     // Once the copy is being written into its temporary file.
     QElapsedTimer waited;
     waited.start();
@@ -709,12 +712,12 @@ void TestRecovery::removalWinsOverWriteInHand()
 // A program that ends while its copy is being written (a session that logs out) finishes the copy first.
 void TestRecovery::endingFinishesWriteInHand()
 {
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillLarge(notebook, QStringLiteral("Kassel"));
     QString path;
     {
         RecoveryStore store(folder());
-        QVERIFY(store.write(TakeInquiryValues(notebook), QString()));
+        QVERIFY(store.write(notebook, QString()));
         path = store.ownInquiryPath();
     }
     QFile copy(path);
@@ -734,12 +737,12 @@ void TestRecovery::failedWriteSaysNothing()
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     auto* autosave = window.findChild<RecoveryAutosave*>();
     autosave->setClock([this] { return m_now; });
-    QTest::keyClicks(window.pcAnfrage()->edit(u"edStammOrt"), QStringLiteral("Kassel"));
+    QTest::keyClicks(window.pcAnfrage()->edit(Field::edStammOrt), QStringLiteral("Kassel"));
     m_now += RecoverySchedule::QuietMs;
     QVERIFY(!autosave->writeIfDue());
     QVERIFY(prompts.events.isEmpty());
     QVERIFY(window.modified());
-    QCOMPARE(window.pcAnfrage()->edit(u"edStammOrt")->text(), QStringLiteral("Kassel"));
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), QStringLiteral("Kassel"));
 }
 
 QTEST_MAIN(TestRecovery)

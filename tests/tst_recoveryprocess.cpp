@@ -2,6 +2,8 @@
 
 #include "file/InquiryReader.h"
 #include "form/AnfrageNotebook.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,13 +187,13 @@ void TestRecoveryProcess::jaRestoresFieldsAndFile()
         10000));
     QVERIFY(QTest::qWaitFor([this] { return copies().isEmpty(); }, 5000));
 
-    AnfrageNotebook saved;
-    saved.ResetFields();
+    Inquiry saved;
+    FieldRules(saved).ResetFields();
     LoadInquiryFile(saved, bound);
-    AnfrageNotebook original;
-    original.ResetFields();
+    Inquiry original;
+    FieldRules(original).ResetFields();
     LoadInquiryFile(original, fixturePath(QStringLiteral("check/complete.xml")));
-    original.edit(u"edStammInstitution")->setText(QStringLiteral("Neue Klinik"));
+    FieldRules(original).setText(Field::edStammInstitution, QStringLiteral("Neue Klinik"));
     QCOMPARE(fieldStates(saved), fieldStates(original));
 
     // Saved, it closes without a question.

@@ -8,6 +8,8 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 
 #include <QAction>
@@ -80,16 +82,16 @@ void TestSaving::fullDiskKeepsTheWindowModified()
         QSKIP(qPrintable(disk.reason()));
     }
     const QString path = disk.filePath(QStringLiteral("anfrage.xml"));
-    AnfrageNotebook earlier;
-    earlier.ResetFields();
-    setFieldText(earlier.field(QStringLiteral("edStammOrt")), QStringLiteral("Kassel"));
+    Inquiry earlier;
+    FieldRules(earlier).ResetFields();
+    FieldRules(earlier).setText(Field::edStammOrt, QStringLiteral("Kassel"));
     SaveInquiryFile(earlier, path);
     const QByteArray before = readFile(path);
 
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora"), path});
     fillFullInquiry(*window.pcAnfrage());
-    setFieldText(window.pcAnfrage()->field(QStringLiteral("memDokumente")), QString(2000, QLatin1Char('x')));
+    setFieldText(window.pcAnfrage()->field(Field::memDokumente), QString(2000, QLatin1Char('x')));
     QVERIFY(window.modified());
     // Room for a part of the file, which is a few kilobytes and so written to the disk at the end in one piece.
     QVERIFY(disk.leaveFree(4096));
@@ -148,7 +150,7 @@ void TestSaving::refusedTargets()
     const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
     const QString message = QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n%2").arg(target, reason);
 
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillFullInquiry(notebook);
     try {
         SaveInquiryFile(notebook, target);
@@ -170,12 +172,12 @@ void TestSaving::symbolicLinkToAFileIsFollowed()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ablage")));
     const QString file = dir.filePath(QStringLiteral("ablage/anfrage.xml"));
     const QString link = dir.filePath(QStringLiteral("anfrage.xml"));
-    AnfrageNotebook empty;
-    empty.ResetFields();
+    Inquiry empty;
+    FieldRules(empty).ResetFields();
     SaveInquiryFile(empty, file);
     QVERIFY(QFile::link(QStringLiteral("ablage/anfrage.xml"), link));
 
-    AnfrageNotebook full;
+    Inquiry full;
     fillFullInquiry(full);
     SaveInquiryFile(full, link);
     QCOMPARE(typeOf(link), mode_t(S_IFLNK));
@@ -248,7 +250,7 @@ void TestSaving::attributesAreKept()
     QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
     const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
     const QByteArray name = QFile::encodeName(path);
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillFullInquiry(notebook);
 
     for (const bool throughTool : {false, true}) {
@@ -307,7 +309,7 @@ void TestSaving::pdfKeepsOwnerAndGroup()
     }
     QCOMPARE(::chown(name.constData(), owner->pw_uid, group->gr_gid), 0);
     QCOMPARE(::chmod(name.constData(), 0660), 0);
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillFullInquiry(notebook);
 
     exportPdf(notebook, path, lumora::SheetRange{2, 2});

@@ -10,6 +10,8 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "spell/SpellChecker.h"
 
@@ -87,7 +89,7 @@ void TestSyncFailure::writersKeepTheEarlierFile()
         earlier.write("die frühere Fassung\n");
     }
     const QStringList entriesBefore = entries(dir);
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillFullInquiry(notebook);
 
     QString error;
@@ -112,19 +114,19 @@ void TestSyncFailure::recoveryCopyKeepsItsName()
 {
     QTemporaryDir dir;
     RecoveryStore store(dir.path());
-    AnfrageNotebook notebook;
+    Inquiry notebook;
     fillFullInquiry(notebook);
-    QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/ablage/erste.xml")));
+    QVERIFY(store.write(notebook, QStringLiteral("/ablage/erste.xml")));
     store.waitForWrites();
     const QString namePath = store.ownInquiryPath().chopped(4) + QStringLiteral(".name");
     const QByteArray copyBefore = readFile(store.ownInquiryPath());
     const QStringList entriesBefore = entries(dir);
 
-    setFieldText(notebook.field(QStringLiteral("edStammOrt")), QStringLiteral("Kassel"));
+    FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("Kassel"));
     {
         // The copy is written on the store's own thread, which fails in silence: the user goes on typing.
         const FailingSync failingSync;
-        QVERIFY(store.write(TakeInquiryValues(notebook), QStringLiteral("/ablage/zweite.xml")));
+        QVERIFY(store.write(notebook, QStringLiteral("/ablage/zweite.xml")));
         store.waitForWrites();
     }
     QCOMPARE(readFile(namePath), QByteArray("/ablage/erste.xml"));
@@ -157,8 +159,8 @@ void TestSyncFailure::windowStaysModified()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
-    AnfrageNotebook earlier;
-    earlier.ResetFields();
+    Inquiry earlier;
+    FieldRules(earlier).ResetFields();
     SaveInquiryFile(earlier, path);
     const QByteArray before = readFile(path);
 

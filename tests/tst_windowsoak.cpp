@@ -7,6 +7,8 @@
 #include "file/InquiryReader.h"
 #include "form/AnfrageNotebook.h"
 #include "form/MultiRowTabBar.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -244,8 +246,8 @@ QStringList readBackStates(const AnfrageNotebook& notebook)
 
 void checkReadsBack(Run& run, const QString& path)
 {
-    AnfrageNotebook reread;
-    reread.ResetFields();
+    Inquiry reread;
+    FieldRules(reread).ResetFields();
     LoadInquiryFile(reread, path);
     QCOMPARE(fieldStates(reread), readBackStates(run.notebook()));
 }
@@ -306,8 +308,8 @@ void stepNew(Run& run)
     const bool wasModified = run.window->modified();
     run.window->findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
     if (!wasModified || discard) {
-        AnfrageNotebook empty;
-        empty.ResetFields();
+        Inquiry empty;
+        FieldRules(empty).ResetFields();
         QCOMPARE(fieldStates(run.notebook()), fieldStates(empty));
         QVERIFY(run.window->fileName().isEmpty());
         QVERIFY(!run.window->modified());

@@ -6,10 +6,10 @@
 #include "app/WritingAids.h"
 #include "app/uFrmLumora.h"
 #include "check/CompletenessCheck.h"
-#include "check/MissingInputMarks.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
+#include "form/MissingInputMarks.h"
 #include "form/MultiRowTabBar.h"
 #include "spell/DictionaryLocation.h"
 #include "spell/SpellChecker.h"
@@ -171,7 +171,7 @@ void TestWritingAids::marksFollowTheCheck()
     QCOMPARE(marks.outlinedFields(), fields);
 
     // The marks' tooltips say, between them, exactly what the completeness message says.
-    const QString message = CheckRequiredFields(*window.pcAnfrage(), window.requiredFieldLists());
+    const QString message = CheckRequiredFields(window.pcAnfrage()->inquiry(), window.requiredFieldLists());
     QStringList fromTips;
     for (int sheet : sheets) {
         const QString tip = window.pcAnfrage()->tabBar()->tabToolTip(sheet);
@@ -191,7 +191,7 @@ void TestWritingAids::marksFollowTypingNewAndOpen()
     QCoreApplication::processEvents();
     QCOMPARE(marks.markedSheets(), QList<int>());
 
-    QLineEdit* plz = window.pcAnfrage()->edit(u"edStammPLZ");
+    QLineEdit* plz = window.pcAnfrage()->edit(Field::edStammPLZ);
     plz->selectAll();
     QTest::keyClick(plz, Qt::Key_Backspace);
     QCoreApplication::processEvents();
@@ -215,7 +215,7 @@ void TestWritingAids::tabToolTip()
 {
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("check/complete.xml"))});
-    window.pcAnfrage()->edit(u"edStammPLZ")->clear();
+    window.pcAnfrage()->edit(Field::edStammPLZ)->clear();
     window.show();
     QCoreApplication::processEvents();
     MultiRowTabBar* tabs = window.pcAnfrage()->tabBar();
@@ -232,7 +232,7 @@ void TestWritingAids::switchingOffIsRemembered()
     ScriptedPrompts prompts;
     {
         TfrmLumora window(prompts, {QStringLiteral("lumora")});
-        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
         memo->setText(QStringLiteral("Das Huas"));
         QCoreApplication::processEvents();
         QTRY_VERIFY(spellingChecked(window));
@@ -252,7 +252,7 @@ void TestWritingAids::switchingOffIsRemembered()
         TfrmLumora window(prompts, {QStringLiteral("lumora")});
         QVERIFY(!menuItem(window, "Rechtschreibungprfen1")->isChecked());
         QVERIFY(!menuItem(window, "FehlendeAngabenmarkieren1")->isChecked());
-        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
         memo->setText(QStringLiteral("Das Huas"));
         QCoreApplication::processEvents();
         QCOMPARE(underlineCount(memo), 0);
@@ -274,7 +274,7 @@ void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
-    MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+    MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
     QCoreApplication::processEvents();
     QTRY_VERIFY(spellingChecked(window));
     QCOMPARE(underlineCount(memo), 2);
@@ -351,7 +351,7 @@ void TestWritingAids::dictionaryNowhere()
     ScriptedPrompts prompts;
     {
         TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
-        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
         QCoreApplication::processEvents();
         QCOMPARE(underlineCount(memo), 0);
         QVERIFY(menuItem(window, "Rechtschreibungprfen1")->isChecked());
@@ -381,7 +381,7 @@ void TestWritingAids::bigWordListLoadsBehindTheWindow()
     {
         ScriptedPrompts prompts;
         TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
-        MemoEdit* memo = window.pcAnfrage()->memo(u"memProblembeschreibung");
+        MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
         SpellChecker& checker = window.writingAids()->spellChecker();
         QVERIFY(checker.isLoading());
         QVERIFY(!spellingChecked(window));

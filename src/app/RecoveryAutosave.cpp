@@ -1,5 +1,7 @@
 #include "app/RecoveryAutosave.h"
 
+#include "inquiry/Inquiry.h"
+
 #include "app/RecoveryStore.h"
 
 #include <QElapsedTimer>
@@ -17,9 +19,10 @@ qint64 steadyNow()
 
 } // namespace
 
-RecoveryAutosave::RecoveryAutosave(RecoveryStore& store, const AnfrageNotebook& notebook,
+RecoveryAutosave::RecoveryAutosave(RecoveryStore& store, std::function<Inquiry()> inquiry,
                                    std::function<QString()> boundFileName, QObject* parent)
-    : QObject(parent), m_store(store), m_values(notebook), m_boundFileName(std::move(boundFileName)), m_clock(steadyNow)
+    : QObject(parent), m_store(store), m_inquiry(std::move(inquiry)), m_boundFileName(std::move(boundFileName)),
+      m_clock(steadyNow)
 {
     m_timer.setSingleShot(true);
     // A coarse timer may fire 5 % late, past the promised 5 seconds.
@@ -47,7 +50,6 @@ void RecoveryAutosave::discard()
     m_schedule.clear();
     m_timer.stop();
     m_store.remove();
-    m_values.forget();
 }
 
 qint64 RecoveryAutosave::msUntilDue() const
@@ -72,5 +74,5 @@ bool RecoveryAutosave::writeIfDue()
     }
     m_schedule.clear();
     m_timer.stop();
-    return m_store.write(m_values.take(), m_boundFileName());
+    return m_store.write(m_inquiry(), m_boundFileName());
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "app/RecoverySchedule.h"
-#include "app/RecoveryValues.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
 
-class AnfrageNotebook;
+class Inquiry;
 class RecoveryStore;
 
 // Keeps the recovery copy of the window's inquiry while it has unsaved changes: written on the schedule of
@@ -22,7 +21,8 @@ class RecoveryAutosave : public QObject
 public:
     using Clock = std::function<qint64()>; // milliseconds on a steady clock
 
-    RecoveryAutosave(RecoveryStore& store, const AnfrageNotebook& notebook, std::function<QString()> boundFileName,
+    // inquiry gives the inquiry as it is now, boundFileName the file it belongs to.
+    RecoveryAutosave(RecoveryStore& store, std::function<Inquiry()> inquiry, std::function<QString()> boundFileName,
                      QObject* parent = nullptr);
 
     // A field changed: the copy becomes due.
@@ -42,7 +42,7 @@ private:
     void restartTimer();
 
     RecoveryStore& m_store;
-    RecoveryValues m_values;
+    std::function<Inquiry()> m_inquiry;
     std::function<QString()> m_boundFileName;
     Clock m_clock;
     RecoverySchedule m_schedule;

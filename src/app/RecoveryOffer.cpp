@@ -4,7 +4,7 @@
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
 
 #include <QDir>
 #include <QLocale>
@@ -63,29 +63,24 @@ QString shownOrEmpty(const QString& text)
     return shown.isEmpty() ? QStringLiteral("(leer)") : shown;
 }
 
-// Reads the copy into the fields as Open does. The reason it cannot be read, with the fields reset, or nullopt.
-std::optional<QString> readCopy(AnfrageNotebook& notebook, const RecoveryCopy& copy)
+// Reads the copy into inquiry as Open does. The reason it cannot be read, or nullopt.
+std::optional<QString> readCopy(Inquiry& inquiry, const RecoveryCopy& copy)
 {
-    notebook.ResetFields();
-    std::optional<QString> reason;
+    FieldRules(inquiry).ResetFields();
     try {
-        const LoadResult result = LoadInquiryFile(notebook, copy.inquiryPath);
+        const LoadResult result = LoadInquiryFile(inquiry, copy.inquiryPath);
         if (result.outcome == LoadResult::Outcome::ForeignFormat) {
-            reason = result.message;
+            return result.message;
         }
     } catch (const LumoraError& error) {
-        reason = error.message();
+        return error.message();
     }
-    if (reason) {
-        // The elements before a faulty one are in the fields.
-        notebook.ResetFields();
-    }
-    return reason;
+    return std::nullopt;
 }
 
 } // namespace
 
-QString recoveryQuestion(const RecoveryCopy& copy, const AnfrageNotebook& contents, int number, int count)
+QString recoveryQuestion(const RecoveryCopy& copy, const Inquiry& contents, int number, int count)
 {
     const QString stand = shortDateTime(copy.savedAt);
     QString text = count > 1
@@ -97,9 +92,8 @@ QString recoveryQuestion(const RecoveryCopy& copy, const AnfrageNotebook& conten
     text += QStringLiteral("\n\n");
     text += copy.boundFileName.isEmpty() ? QStringLiteral("Es ist eine neue, noch nicht gespeicherte Anfrage.")
                                          : QStringLiteral("Datei: ") + QDir::toNativeSeparators(copy.boundFileName);
-    text += QStringLiteral("\nInstitution: ") + shownOrEmpty(fieldText(contents.field(Field::edStammInstitution)));
-    text += QStringLiteral("\nProblembeschreibung: ") +
-            shownOrEmpty(fieldText(contents.field(Field::memProblembeschreibung)));
+    text += QStringLiteral("\nInstitution: ") + shownOrEmpty(contents.text(Field::edStammInstitution));
+    text += QStringLiteral("\nProblembeschreibung: ") + shownOrEmpty(contents.text(Field::memProblembeschreibung));
     text += QStringLiteral("\n\nWiederherstellen holt die Anfrage zurück. Verwerfen löscht die Sicherungskopie "
                            "endgültig. Mit Esc bleibt sie für den nächsten Start erhalten.");
     return text;
@@ -125,11 +119,15 @@ std::optional<RecoveryCopy> offerRecoveryCopy(RecoveryStore& store, Prompts& pro
     int number = 0;
     for (const RecoveryCopy& copy : copies) {
         ++number;
-        if (const std::optional<QString> reason = readCopy(notebook, copy)) {
+        // The copy stands in the window behind its question; one that cannot be read leaves the fields empty.
+        Inquiry contents;
+        const std::optional<QString> reason = readCopy(contents, copy);
+        notebook.setInquiry(reason ? Inquiry() : contents);
+        if (reason) {
             prompts.error(unreadableCopyMessage(copy, *reason, store.setAside(copy)));
             continue;
         }
-        const RecoveryChoice choice = prompts.offerRecovery(recoveryQuestion(copy, notebook, number, copies.size()));
+        const RecoveryChoice choice = prompts.offerRecovery(recoveryQuestion(copy, contents, number, copies.size()));
         if (choice == RecoveryChoice::Restore) {
             store.adopt(copy);
             restored = copy;

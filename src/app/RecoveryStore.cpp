@@ -93,14 +93,14 @@ bool RecoveryStore::lockOwnCopy()
     return true;
 }
 
-bool RecoveryStore::write(InquiryValues values, const QString& boundFileName)
+bool RecoveryStore::write(const Inquiry& inquiry, const QString& boundFileName)
 {
     if (!lockOwnCopy()) {
         return false;
     }
     // A program started in another folder restores the copy: a relative name would find another file there.
     const QString absoluteName = boundFileName.isEmpty() ? QString() : QFileInfo(boundFileName).absoluteFilePath();
-    m_writer.write({pathOf(m_ownId, ".xml"), pathOf(m_ownId, ".name"), absoluteName, std::move(values)});
+    m_writer.write({pathOf(m_ownId, ".xml"), pathOf(m_ownId, ".name"), absoluteName, inquiry});
     return true;
 }
 

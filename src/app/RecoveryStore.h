@@ -35,10 +35,10 @@ public:
     explicit RecoveryStore(QString folder = defaultFolder());
     ~RecoveryStore(); // finishes the copy being written, then releases the locks; the copies stay
 
-    // Writes this program's copy of the inquiry's values on a thread of its own, replacing the last one
+    // Writes this program's copy of the inquiry on a thread of its own, replacing the last one
     // (RecoveryWriter). Returns false when the folder or the lock cannot be made; a copy that fails later leaves the
     // last complete one.
-    bool write(InquiryValues values, const QString& boundFileName);
+    bool write(const Inquiry& inquiry, const QString& boundFileName);
     // Removes this program's copy, also one being written just now; it keeps its lock, to write the next copy under
     // the same name.
     void remove();

@@ -1,6 +1,7 @@
 #include "app/RecoveryWriter.h"
 
 #include "file/DiskSync.h"
+#include "file/InquiryWriter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -89,7 +90,7 @@ void RecoveryWriter::writeCopy(const Copy& copy, std::uint64_t generation)
     // A QSaveFile that is not committed takes its temporary file with it.
     QSaveFile inquiry(copy.inquiryPath);
     QSaveFile name(copy.namePath);
-    if (!writeBeside(inquiry, InquiryXml(copy.values)) ||
+    if (!writeBeside(inquiry, InquiryXml(copy.inquiry)) ||
         (!copy.boundFileName.isEmpty() && !writeBeside(name, copy.boundFileName.toUtf8()))) {
         return;
     }

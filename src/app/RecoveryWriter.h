@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file/InquiryWriter.h"
+#include "inquiry/Inquiry.h"
 
 #include <QString>
 
@@ -11,7 +11,8 @@
 #include <thread>
 
 // Writes the program's recovery copy on a thread of its own, so that making and writing the file of a large
-// inquiry does not hold up the window. The values are taken on the window's thread; the file is made from them here.
+// inquiry does not hold up the window. The inquiry is copied on the window's thread; the file is made from the copy
+// here.
 //
 // Copies are written one at a time in the order they are handed in, and a copy handed in while another still waits
 // takes the waiting one's place: an older copy never replaces a newer one. A removal wins over every copy handed in
@@ -24,7 +25,7 @@ public:
         QString inquiryPath;
         QString namePath;
         QString boundFileName; // empty when the inquiry has no file
-        InquiryValues values;
+        Inquiry inquiry;
     };
 
     RecoveryWriter() = default;

@@ -1,9 +1,9 @@
 #include "app/WritingAids.h"
 
-#include "check/MissingInputMarks.h"
 #include "core/Settings.h"
 #include "form/AnfrageNotebook.h"
 #include "form/MemoEdit.h"
+#include "form/MissingInputMarks.h"
 #include "spell/DictionaryLocation.h"
 #include "spell/SpellChecker.h"
 #include "spell/SpellContextMenu.h"

@@ -60,7 +60,7 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     m_pcAnfrage = new AnfrageNotebook(this);
     m_recoveryStore = std::make_unique<RecoveryStore>();
     m_recoveryAutosave = new RecoveryAutosave(
-        *m_recoveryStore, *m_pcAnfrage, [this] { return sDateiname; }, this);
+        *m_recoveryStore, [this] { return m_pcAnfrage->inquiry(); }, [this] { return sDateiname; }, this);
     connect(m_pcAnfrage, &AnfrageNotebook::anfrageChanged, this, &TfrmLumora::anfrageChanged);
     createMenu();
     setAcceptDrops(true);
@@ -113,7 +113,7 @@ void TfrmLumora::restoreRecoveryCopy()
 
 void TfrmLumora::BuildRequiredFieldLists()
 {
-    ::BuildRequiredFieldLists(*m_pcAnfrage, m_requiredFieldLists);
+    ::BuildRequiredFieldLists(m_requiredFieldLists);
 }
 
 void TfrmLumora::createMenu()
@@ -252,8 +252,15 @@ bool TfrmLumora::readInquiry(QString fileName)
     // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
     m_recoveryAutosave->discard();
     sDateiname.clear();
-    const bool held =
-        OpenInquiryFile(*m_pcAnfrage, fileName, [this](const QString& message) { m_prompts.error(message); });
+    bool held = false;
+    QString foreign;
+    m_pcAnfrage->changeInquiry([&fileName, &held, &foreign](Inquiry& inquiry) {
+        held = OpenInquiryFile(inquiry, fileName, [&foreign](const QString& message) { foreign = message; });
+    });
+    // Shown over the emptied fields.
+    if (!foreign.isEmpty()) {
+        m_prompts.error(foreign);
+    }
     if (held) {
         sDateiname = fileName;
     }
@@ -298,10 +305,10 @@ bool TfrmLumora::saveInquiryAs()
 // whatever it lacks, and the message only lists what is still to be filled in.
 void TfrmLumora::writeInquiry()
 {
-    SaveInquiryFile(*m_pcAnfrage, sDateiname);
+    SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname);
     clearModified();
     setTitleWithFile();
-    const QStringList missing = missingLines(FindMissing(*m_pcAnfrage, m_requiredFieldLists));
+    const QStringList missing = missingLines(FindMissing(m_pcAnfrage->inquiry(), m_requiredFieldLists));
     if (!missing.isEmpty()) {
         m_prompts.savedIncomplete(savedHeading + QStringLiteral("\r\n") + FormatMissingList(missing));
     }
@@ -342,7 +349,7 @@ void TfrmLumora::OpenCommandLineFile()
 
 void TfrmLumora::CheckRequiredFields()
 {
-    const QString message = ::CheckRequiredFields(*m_pcAnfrage, m_requiredFieldLists);
+    const QString message = ::CheckRequiredFields(m_pcAnfrage->inquiry(), m_requiredFieldLists);
     if (!message.isEmpty()) {
         m_prompts.error(message);
     }
@@ -369,7 +376,8 @@ void TfrmLumora::Drucken1Click()
     if (!m_prompts.printDialog(printer())) {
         return;
     }
-    const QString message = printOnPrinter(printer(), *m_pcAnfrage, sheetRange(printer(), m_pcAnfrage->currentIndex()));
+    const QString message =
+        printOnPrinter(printer(), m_pcAnfrage->inquiry(), sheetRange(printer(), m_pcAnfrage->currentIndex()));
     if (!message.isEmpty()) {
         m_prompts.error(message);
     }
@@ -380,13 +388,13 @@ void TfrmLumora::Drucken1Click()
 void TfrmLumora::Druckvorschau1Click()
 {
     CheckRequiredFields();
-    if (const QString message = checkSomethingToPrint(printer(), *m_pcAnfrage, lumora::SheetRange{1, 7});
+    if (const QString message = checkSomethingToPrint(printer(), m_pcAnfrage->inquiry(), lumora::SheetRange{1, 7});
         !message.isEmpty()) {
         m_prompts.error(message);
         return;
     }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        guarded([this, &target] { printOnPrinter(target, *m_pcAnfrage, lumora::SheetRange{1, 7}); });
+        guarded([this, &target] { printOnPrinter(target, m_pcAnfrage->inquiry(), lumora::SheetRange{1, 7}); });
     });
 }
 

@@ -3,7 +3,7 @@
 // pcAnfrage.
 #pragma once
 
-#include "form/RequiredFieldLists.h"
+#include "inquiry/RequiredFieldLists.h"
 
 #include <QMainWindow>
 #include <QString>

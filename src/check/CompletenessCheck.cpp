@@ -1,14 +1,9 @@
 #include "check/CompletenessCheck.h"
 
 #include "core/Blank.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
-#include "form/MemoEdit.h"
-#include "form/RequiredFieldLists.h"
+#include "inquiry/Inquiry.h"
 
-#include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -31,51 +26,23 @@ const QString lineCategoryText = QStringLiteral(
 const QString lineReasonText = QStringLiteral(
     "5. Hintergrund: Wenn Sachverhalt \"Sonstiges\" gesetzt, muss auch der entsprechende Text gefüllt werden.");
 
-bool isChecked(const AnfrageNotebook& notebook, Field field)
+QList<Field> fields(const ChoiceGroup& group)
 {
-    return fieldChecked(notebook.field(field));
+    const auto choices = group.allChoices();
+    return QList<Field>(choices.begin(), choices.end());
 }
 
-QStringList names(const ChoiceGroup& group)
+bool anyChecked(const Inquiry& inquiry, const ChoiceGroup& group)
 {
-    QStringList result;
-    for (Field choice : group.allChoices()) {
-        result << fieldName(choice);
-    }
-    return result;
+    const auto choices = group.allChoices();
+    return std::any_of(choices.begin(), choices.end(), [&inquiry](Field choice) { return inquiry.isChecked(choice); });
 }
 
-bool anyChecked(const AnfrageNotebook& notebook, const ChoiceGroup& group)
+// A memo's line breaks are blanks too.
+bool emptyAfterTrimming(const Inquiry& inquiry, Field field)
 {
-    for (Field choice : group.allChoices()) {
-        if (isChecked(notebook, choice)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The check runs after every keystroke for the marks: a memo's document is looked at in place instead of reading
-// its whole text. Its line breaks are separators there, blanks in the text read from the memo.
-bool memoEmptyAfterTrimming(const AnfrageNotebook& notebook, Field field)
-{
-    const QTextDocument* document = notebook.memo(field)->document();
-    const int length = document->characterCount() - 1;
-    for (int i = 0; i < length; ++i) {
-        const QChar c = document->characterAt(i);
-        if (!isBlank(c) && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A memo of more than twice threshold UTF-16 units holds more than threshold characters, however many of them are
-// surrogate pairs: its text need not be read to know that it is filled.
-bool memoLongerThan(const QWidget* field, int threshold)
-{
-    const auto* memo = qobject_cast<const QPlainTextEdit*>(field);
-    return memo && memo->document()->characterCount() - 1 > 2 * qsizetype(threshold);
+    const QString& text = inquiry.text(field);
+    return std::all_of(text.begin(), text.end(), isBlank);
 }
 
 // Characters, not UTF-16 units: a character outside the Basic Multilingual Plane is one character.
@@ -92,26 +59,23 @@ qsizetype characterCount(const QString& text)
 
 } // namespace
 
-void CheckRequiredList(const AnfrageNotebook& notebook, const QStringList& list, MissingList& missing, int threshold)
+void CheckRequiredList(const Inquiry& inquiry, const QList<RequiredField>& list, MissingList& missing, int threshold)
 {
-    for (const QString& entry : list) {
-        const qsizetype equals = entry.indexOf(QLatin1Char('='));
-        if (equals < 0) {
+    for (const RequiredField& entry : list) {
+        const FieldDef& field = fieldDef(entry.field);
+        if (field.kind != FieldKind::Edit && field.kind != FieldKind::Memo) {
             continue;
         }
-        const QWidget* field = notebook.FindControlByName(entry.left(equals));
-        const auto kind = field ? fieldKindOf(field) : std::nullopt;
-        if (kind != FieldKind::Edit && kind != FieldKind::Memo) {
-            continue;
-        }
-        if (!memoLongerThan(field, threshold) && characterCount(fieldText(field)) <= threshold) {
-            const FieldDef* row = fieldDef(field->objectName());
-            missing.append({row ? row->sheet : 0, {entry.mid(equals + 1)}, {field->objectName()}});
+        // A text of more than twice threshold UTF-16 units holds more than threshold characters, however many of
+        // them are surrogate pairs: a long memo need not be counted to know that it is filled.
+        const QString& text = inquiry.text(entry.field);
+        if (text.size() <= 2 * qsizetype(threshold) && characterCount(text) <= threshold) {
+            missing.append({field.sheet, {entry.text}, {entry.field}});
         }
     }
 }
 
-void CheckHintergrund(const AnfrageNotebook& notebook, MissingList& missing)
+void CheckHintergrund(const Inquiry& inquiry, MissingList& missing)
 {
     constexpr int sheet = 5;
     // Each choice group needs a choice, and a chosen "Sonstiges" needs its text.
@@ -125,28 +89,27 @@ void CheckHintergrund(const AnfrageNotebook& notebook, MissingList& missing)
         {reasonGroup(), {lineAtLeastOne, lineReasons1, lineReasons2, lineMustBeSet}, lineReasonText},
     };
     for (const auto& entry : groups) {
-        if (!anyChecked(notebook, entry.group)) {
-            missing.append({sheet, entry.noChoice, names(entry.group)});
+        if (!anyChecked(inquiry, entry.group)) {
+            missing.append({sheet, entry.noChoice, fields(entry.group)});
         }
-        if (isChecked(notebook, entry.group.sonstiges) && memoEmptyAfterTrimming(notebook, entry.group.sonstigesMemo)) {
-            missing.append({sheet, {entry.noText}, {fieldName(entry.group.sonstigesMemo)}});
+        if (inquiry.isChecked(entry.group.sonstiges) && emptyAfterTrimming(inquiry, entry.group.sonstigesMemo)) {
+            missing.append({sheet, {entry.noText}, {entry.group.sonstigesMemo}});
         }
     }
-    // The assurance's own enabled state counts, not whether a window around the notebook is disabled.
-    const QWidget* box = notebook.field(Field::cbHintergrundKeinStreitfall);
-    if (box->isEnabledTo(&notebook) && !fieldChecked(box)) {
-        const QString assurance = fieldName(Field::cbHintergrundKeinStreitfall);
-        missing.append({sheet, {hintergrundPrefix + notebook.caption(assurance)}, {assurance}});
+    // Closed for input while a dispute is declared: then there is nothing to assure.
+    constexpr Field assurance = Field::cbHintergrundKeinStreitfall;
+    if (inquiry.isEnabled(assurance) && !inquiry.isChecked(assurance)) {
+        missing.append({sheet, {hintergrundPrefix + QString::fromUtf8(fieldDef(assurance).caption)}, {assurance}});
     }
 }
 
-void CheckDokumente(const AnfrageNotebook& notebook, MissingList& missing)
+void CheckDokumente(const Inquiry& inquiry, MissingList& missing)
 {
-    const bool documentsNamed = !memoEmptyAfterTrimming(notebook, Field::memDokumente) ||
-                                !memoEmptyAfterTrimming(notebook, Field::memDokumentePerPost);
-    if (documentsNamed && !isChecked(notebook, Field::cbDokumenteAnonymisiert)) {
-        const QString assurance = fieldName(Field::cbDokumenteAnonymisiert);
-        missing.append({7, {dokumentePrefix + notebook.caption(assurance)}, {assurance}});
+    const bool documentsNamed =
+        !emptyAfterTrimming(inquiry, Field::memDokumente) || !emptyAfterTrimming(inquiry, Field::memDokumentePerPost);
+    constexpr Field assurance = Field::cbDokumenteAnonymisiert;
+    if (documentsNamed && !inquiry.isChecked(assurance)) {
+        missing.append({7, {dokumentePrefix + QString::fromUtf8(fieldDef(assurance).caption)}, {assurance}});
     }
 }
 
@@ -163,15 +126,15 @@ QString FormatMissingList(const QStringList& missing)
     return body;
 }
 
-MissingList FindMissing(const AnfrageNotebook& notebook, const RequiredFieldLists& lists)
+MissingList FindMissing(const Inquiry& inquiry, const RequiredFieldLists& lists)
 {
     MissingList missing;
-    CheckRequiredList(notebook, lists.slPflichtStamm, missing, 1);
-    CheckRequiredList(notebook, lists.slPflichtFreitext, missing, 1);
-    CheckHintergrund(notebook, missing);
-    CheckDokumente(notebook, missing);
+    CheckRequiredList(inquiry, lists.slPflichtStamm, missing, 1);
+    CheckRequiredList(inquiry, lists.slPflichtFreitext, missing, 1);
+    CheckHintergrund(inquiry, missing);
+    CheckDokumente(inquiry, missing);
     // The counts of sheet 6 come last, after the documents sheet; a single digit fills them.
-    CheckRequiredList(notebook, lists.slPflichtRelevanz, missing, 0);
+    CheckRequiredList(inquiry, lists.slPflichtRelevanz, missing, 0);
     return missing;
 }
 
@@ -184,9 +147,9 @@ QStringList missingLines(const MissingList& items)
     return lines;
 }
 
-QString CheckRequiredFields(const AnfrageNotebook& notebook, const RequiredFieldLists& lists)
+QString CheckRequiredFields(const Inquiry& inquiry, const RequiredFieldLists& lists)
 {
-    return FormatMissingMessage(missingLines(FindMissing(notebook, lists)));
+    return FormatMissingMessage(missingLines(FindMissing(inquiry, lists)));
 }
 
 QString FormatMissingMessage(const QStringList& missing)

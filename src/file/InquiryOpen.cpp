@@ -1,13 +1,12 @@
 #include "file/InquiryOpen.h"
 
 #include "file/InquiryReader.h"
-#include "form/AnfrageNotebook.h"
+#include "inquiry/FieldRules.h"
 
-bool OpenInquiryFile(AnfrageNotebook& notebook, const QString& fileName,
-                     const std::function<void(const QString&)>& showMessage)
+bool OpenInquiryFile(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& showMessage)
 {
-    notebook.ResetFields();
-    const LoadResult result = LoadInquiryFile(notebook, fileName);
+    FieldRules(inquiry).ResetFields();
+    const LoadResult result = LoadInquiryFile(inquiry, fileName);
     if (result.outcome == LoadResult::Outcome::ForeignFormat) {
         showMessage(result.message);
         return false;

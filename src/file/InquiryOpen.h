@@ -4,13 +4,12 @@
 
 #include <functional>
 
-class AnfrageNotebook;
+class Inquiry;
 
 // Opens an inquiry file the way the window's Open does, for every way a file is opened (Open, the file given at
-// start, a dropped file, lumora-tool): every field reset, then the file read. A file of a foreign format leaves the
-// fields reset and its message goes to showMessage. Returns whether the file held an inquiry.
+// start, a dropped file, a recovery copy, lumora-tool): every field reset, then the file read. A file of a foreign
+// format leaves the fields reset and its message goes to showMessage. Returns whether the file held an inquiry.
 //
 // Throws LumoraError as LoadInquiryFile does: the fields are reset then, and the elements before a faulty one
 // applied.
-bool OpenInquiryFile(AnfrageNotebook& notebook, const QString& fileName,
-                     const std::function<void(const QString&)>& showMessage);
+bool OpenInquiryFile(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& showMessage);

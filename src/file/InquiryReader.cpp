@@ -3,8 +3,8 @@
 #include "core/LumoraError.h"
 #include "file/InquiryFormat.h"
 #include "file/XmlNodeReader.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +33,7 @@ constexpr int ControlDepth = 3;
 // well-formed, so that a file the parser refuses changes no field.
 struct Value
 {
-    QWidget* field;
+    Field field;
     FieldKind kind;
     QString text;
     bool checked;
@@ -66,19 +66,19 @@ QString describe(const Node& control, const QString& fieldName)
 class InquiryReader
 {
 public:
-    InquiryReader(AnfrageNotebook& notebook, QIODevice& device) : m_notebook(notebook), m_nodes(device) {}
+    InquiryReader(Inquiry& inquiry, QIODevice& device) : m_inquiry(inquiry), m_nodes(device) {}
 
     LoadResult read();
 
 private:
     void ReadPanel();
     void ReadControlElement(const Node& node);
-    void readValue(const Node& control, const QString& name, QWidget* field, FieldKind kind);
+    void readValue(const Node& control, const QString& name, const FieldDef& def);
     std::optional<QString> readText(const Node& control, const QString& fieldName);
     std::optional<QString> readSingleText(const Node& element, const QString& fieldName);
     void fail(const QString& message);
 
-    AnfrageNotebook& m_notebook;
+    Inquiry& m_inquiry;
     XmlNodeReader m_nodes;
     std::vector<Value> m_values;
     std::optional<QString> m_failure; // the element error that ends the reading after the values before it
@@ -113,11 +113,13 @@ LoadResult InquiryReader::read()
         return {LoadResult::Outcome::ForeignFormat, QString::fromUtf8(InquiryFormat::ForeignFormatMessage)};
     }
 
+    // In document order, with the rules of sheet 5 as clicks would run them.
+    FieldRules rules(m_inquiry);
     for (const Value& value : m_values) {
         if (value.kind == FieldKind::CheckBox || value.kind == FieldKind::RadioButton) {
-            setFieldChecked(value.field, value.checked);
+            rules.setChecked(value.field, value.checked);
         } else {
-            setFieldText(value.field, value.text);
+            rules.setText(value.field, value.text);
         }
     }
     if (m_failure) {
@@ -146,10 +148,9 @@ void InquiryReader::ReadControlElement(const Node& node)
                  .arg(describe(node), nameAttribute));
     } else {
         const QString name = node.attributes.value(nameAttribute).toString();
-        QWidget* field = m_notebook.FindControlByName(name);
         // A name of no field (a sheet's, the notebook's, none at all) is passed over.
-        if (const std::optional<FieldKind> kind = fieldKindOf(field)) {
-            readValue(node, name, field, *kind);
+        if (const FieldDef* field = fieldNamedInFile(name)) {
+            readValue(node, name, *field);
         }
     }
     if (node.kind == Kind::Element) {
@@ -157,9 +158,11 @@ void InquiryReader::ReadControlElement(const Node& node)
     }
 }
 
-void InquiryReader::readValue(const Node& control, const QString& name, QWidget* field, FieldKind kind)
+void InquiryReader::readValue(const Node& control, const QString& name, const FieldDef& def)
 {
     const QLatin1String valueAttribute(InquiryFormat::ValueAttribute);
+    const Field field = def.field;
+    const FieldKind kind = def.kind;
     switch (kind) {
     case FieldKind::Edit:
     case FieldKind::Memo:
@@ -231,12 +234,12 @@ void InquiryReader::fail(const QString& message)
 
 } // namespace
 
-LoadResult LoadInquiry(AnfrageNotebook& notebook, QIODevice& device)
+LoadResult LoadInquiry(Inquiry& inquiry, QIODevice& device)
 {
-    return InquiryReader(notebook, device).read();
+    return InquiryReader(inquiry, device).read();
 }
 
-LoadResult LoadInquiryFile(AnfrageNotebook& notebook, const QString& fileName)
+LoadResult LoadInquiryFile(Inquiry& inquiry, const QString& fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
     const auto cannotRead = [&shownName](const QString& reason) {
@@ -271,5 +274,5 @@ LoadResult LoadInquiryFile(AnfrageNotebook& notebook, const QString& fileName)
         throw cannotRead(file.errorString());
     }
 #endif
-    return LoadInquiry(notebook, file);
+    return LoadInquiry(inquiry, file);
 }

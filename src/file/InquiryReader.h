@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class AnfrageNotebook;
+class Inquiry;
 class QIODevice;
 
 // What reading a file came to, when it did not end with an error.
@@ -18,15 +18,16 @@ struct LoadResult
     QString message;
 };
 
-// Reads an inquiry file into the notebook's fields (Open resets them first). Values are applied one after another
-// in document order through the fields' own operations, so the rules of sheet 5 fire as they would on clicks;
-// texts keep every character the file holds. Fields the file does not name keep their values.
+// Reads an inquiry file into the inquiry's fields (Open resets them first). Values are applied one after another
+// in document order through FieldRules, so the rules of sheet 5 run as they would on clicks; texts keep every
+// character the file holds. Fields the file does not name keep their values. A field is named as its widget is,
+// letters A to Z without case.
 //
 // Throws LumoraError when the file cannot be read or is not well-formed XML (no field has changed then; the
 // message is the parser's description, "Linie: N" and the start of the source line), and when an element cannot be
 // read (the elements before it are applied, the rest not). Shows nothing itself.
-LoadResult LoadInquiryFile(AnfrageNotebook& notebook, const QString& fileName);
+LoadResult LoadInquiryFile(Inquiry& inquiry, const QString& fileName);
 
 // The same from an open device, which must be readable and should be seekable (for the source line of a parse
 // error). LoadInquiryFile reads through it.
-LoadResult LoadInquiry(AnfrageNotebook& notebook, QIODevice& device);
+LoadResult LoadInquiry(Inquiry& inquiry, QIODevice& device);

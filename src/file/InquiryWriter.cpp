@@ -5,8 +5,7 @@
 #include "file/InquiryFormat.h"
 #include "file/SaveFile.h"
 #include "file/XmlChars.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/Inquiry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,22 +165,27 @@ void appendValueField(QByteArray& out, const QByteArray& element, const QString&
     out.append("\"/>\r\n");
 }
 
-void WriteSheet(QByteArray& out, const InquiryValues::Sheet& sheet)
+void WriteSheet(QByteArray& out, const Inquiry& inquiry, int sheet)
 {
-    appendStartTag(out, 1, InquiryFormat::Panel, sheet.name);
-    for (const InquiryValues::Value& field : sheet.fields) {
+    appendStartTag(out, 1, InquiryFormat::Panel, QLatin1String(sheetDefs()[sheet].name));
+    for (const FieldDef& field : fieldDefs(sheet)) {
         const QByteArray element = fieldKindName(field.kind).toLatin1();
+        const QString name = QLatin1String(field.name);
         switch (field.kind) {
         case FieldKind::Edit:
-            appendTextField(out, element, field.name, field.value, Context::Text);
+            appendTextField(out, element, name, inquiry.text(field.field), Context::Text);
             break;
         case FieldKind::Memo:
-            appendTextField(out, element, field.name, field.value, Context::Memo);
+            appendTextField(out, element, name, inquiry.text(field.field), Context::Memo);
             break;
         case FieldKind::ComboBox:
+            appendValueField(out, element, name, inquiry.text(field.field));
+            break;
         case FieldKind::CheckBox:
         case FieldKind::RadioButton:
-            appendValueField(out, element, field.name, field.value);
+            appendValueField(
+                out, element, name,
+                QLatin1String(inquiry.isChecked(field.field) ? InquiryFormat::Checked : InquiryFormat::Unchecked));
             break;
         }
     }
@@ -196,33 +200,7 @@ QString saveFailed(const QString& fileName, const QString& reason)
 
 } // namespace
 
-InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook)
-{
-    return TakeInquiryValues(notebook, fieldText);
-}
-
-InquiryValues TakeInquiryValues(const AnfrageNotebook& notebook, const std::function<QString(const QWidget*)>& textOf)
-{
-    InquiryValues values;
-    for (int index = 1; index < notebook.count(); ++index) {
-        InquiryValues::Sheet& sheet = values.sheets.emplaceBack();
-        sheet.name = notebook.sheet(index)->objectName();
-        for (const QWidget* field : notebook.sheetFields(index)) {
-            const auto kind = fieldKindOf(field);
-            if (!kind) {
-                continue;
-            }
-            const bool checkable = *kind == FieldKind::CheckBox || *kind == FieldKind::RadioButton;
-            const QString value = !checkable            ? textOf(field)
-                                  : fieldChecked(field) ? QLatin1String(InquiryFormat::Checked)
-                                                        : QLatin1String(InquiryFormat::Unchecked);
-            sheet.fields.append({*kind, field->objectName(), value});
-        }
-    }
-    return values;
-}
-
-QByteArray InquiryXml(const InquiryValues& values)
+QByteArray InquiryXml(const Inquiry& inquiry)
 {
     QByteArray out;
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
@@ -230,22 +208,17 @@ QByteArray InquiryXml(const InquiryValues& values)
     out.append(' ').append(InquiryFormat::XmlnsAttribute).append("=\"").append(InquiryFormat::Namespace).append('"');
     out.append(' ').append(InquiryFormat::VersionAttribute).append("=\"").append(InquiryFormat::Version);
     out.append("\">\r\n");
-    for (const InquiryValues::Sheet& sheet : values.sheets) {
-        WriteSheet(out, sheet);
+    for (int sheet = 1; sheet < SheetCount; ++sheet) {
+        WriteSheet(out, inquiry, sheet);
     }
     out.append("</").append(InquiryFormat::Root).append(">\r\n");
     return out;
 }
 
-QByteArray InquiryXml(const AnfrageNotebook& notebook)
-{
-    return InquiryXml(TakeInquiryValues(notebook));
-}
-
-void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device)
+void SaveInquiry(const Inquiry& inquiry, QIODevice& device)
 {
     auto* saveFile = qobject_cast<QSaveFile*>(&device);
-    std::optional<QString> failure = writeAll(device, InquiryXml(notebook));
+    std::optional<QString> failure = writeAll(device, InquiryXml(inquiry));
     if (failure && saveFile) {
         saveFile->cancelWriting();
     } else if (!failure && saveFile) {
@@ -258,13 +231,13 @@ void SaveInquiry(const AnfrageNotebook& notebook, QIODevice& device)
     }
 }
 
-void SaveInquiryFile(const AnfrageNotebook& notebook, const QString& fileName)
+void SaveInquiryFile(const Inquiry& inquiry, const QString& fileName)
 {
     SaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw LumoraError(saveFailed(fileName, file.errorString()));
     }
-    std::optional<QString> failure = writeAll(file.device(), InquiryXml(notebook));
+    std::optional<QString> failure = writeAll(file.device(), InquiryXml(inquiry));
     if (!failure) {
         failure = file.commit();
     }

@@ -1,8 +1,6 @@
 #include "file/JsonExport.h"
 
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
-#include "form/MemoEdit.h"
+#include "inquiry/Inquiry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,10 +8,9 @@
 namespace {
 
 // The memos whose colour the rules of sheet 5 set: those of the two "Sonstiges" choices.
-bool showsColor(const AnfrageNotebook& notebook, const QWidget* field)
+bool showsColor(Field field)
 {
-    return field == notebook.field(categoryGroup().sonstigesMemo) ||
-           field == notebook.field(reasonGroup().sonstigesMemo);
+    return field == categoryGroup().sonstigesMemo || field == reasonGroup().sonstigesMemo;
 }
 
 // A JSON string with Qt's escaping. Qt writes the C1 controls (U+0080 to U+009F) as they are, and a terminal that
@@ -42,36 +39,34 @@ QByteArray boolean(bool value)
 }
 
 // One field on one line, its keys in a fixed order, so that the output reads well and greps well.
-QByteArray fieldLine(const AnfrageNotebook& notebook, const QWidget* field, FieldKind kind)
+QByteArray fieldLine(const Inquiry& inquiry, const FieldDef& field)
 {
-    QByteArray line =
-        "{\"name\": " + quoted(field->objectName()) + ", \"kind\": " + quoted(fieldKindName(kind)) + ", \"value\": ";
-    if (kind == FieldKind::CheckBox || kind == FieldKind::RadioButton) {
-        line += boolean(fieldChecked(field));
+    QByteArray line = "{\"name\": " + quoted(QLatin1String(field.name)) +
+                      ", \"kind\": " + quoted(fieldKindName(field.kind)) + ", \"value\": ";
+    if (field.kind == FieldKind::CheckBox || field.kind == FieldKind::RadioButton) {
+        line += boolean(inquiry.isChecked(field.field));
     } else {
-        line += quoted(fieldText(field));
+        line += quoted(inquiry.text(field.field));
     }
-    line += ", \"enabled\": " + boolean(field->isEnabled());
-    if (kind == FieldKind::Memo && showsColor(notebook, field)) {
-        line += ", \"color\": " + quoted(static_cast<const MemoEdit*>(field)->color().name());
+    line += ", \"enabled\": " + boolean(inquiry.isEnabled(field.field));
+    if (showsColor(field.field)) {
+        line += ", \"color\": " + quoted(shadeName(inquiry.shade(field.field)));
     }
     return line + '}';
 }
 
 } // namespace
 
-QByteArray InquiryJson(const AnfrageNotebook& notebook)
+QByteArray InquiryJson(const Inquiry& inquiry)
 {
     QByteArray json = "{\n  \"sheets\": [\n";
-    for (int sheet = 1; sheet < notebook.count(); ++sheet) {
-        json += "    {\n      \"name\": " + quoted(notebook.sheet(sheet)->objectName()) + ",\n      \"fields\": [\n";
+    for (int sheet = 1; sheet < SheetCount; ++sheet) {
+        json += "    {\n      \"name\": " + quoted(QLatin1String(sheetDefs()[sheet].name)) + ",\n      \"fields\": [\n";
         QByteArrayList lines;
-        for (const QWidget* field : notebook.sheetFields(sheet)) {
-            if (const auto kind = fieldKindOf(field)) {
-                lines << "        " + fieldLine(notebook, field, *kind);
-            }
+        for (const FieldDef& field : fieldDefs(sheet)) {
+            lines << "        " + fieldLine(inquiry, field);
         }
-        json += lines.join(",\n") + "\n      ]\n    }" + (sheet + 1 < notebook.count() ? ",\n" : "\n");
+        json += lines.join(",\n") + "\n      ]\n    }" + (sheet + 1 < SheetCount ? ",\n" : "\n");
     }
     return json + "  ]\n}\n";
 }

@@ -1,9 +1,11 @@
 #include "form/AnfrageNotebook.h"
 
 #include "form/FieldAccess.h"
+#include "form/InquiryBinding.h"
 #include "form/InstructionsView.h"
 #include "form/MemoEdit.h"
 #include "form/SheetBuilder.h"
+#include "inquiry/FieldRules.h"
 
 #include "form/MultiRowTabBar.h"
 #include <QCheckBox>
@@ -11,15 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor white(0xFF, 0xFF, 0xFF);
-const QColor grey(0xF0, 0xF0, 0xF0);
 
 // Letters A to Z match without case; every other character must be the same.
 bool sameControlName(QStringView a, QStringView b)
@@ -113,7 +113,6 @@ void AnfrageNotebook::buildSheets()
             const std::span<const FieldDef> rows = fieldDefs(index);
             for (qsizetype i = 0; i < builder.fields().size(); ++i) {
                 QWidget* field = builder.fields()[i];
-                m_fields.insert(field->objectName(), field);
                 m_byField[fieldIndex(rows[i].field)] = field;
             }
         }
@@ -187,49 +186,33 @@ QWidget* AnfrageNotebook::firstField(int index) const
 
 void AnfrageNotebook::wireFields()
 {
-    const auto changed = [this] { emit anfrageChanged(); };
-    for (const FieldDef& entry : fieldDefs()) {
-        QWidget* widget = field(entry.field);
-        switch (entry.kind) {
-        case FieldKind::Edit:
-            connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, changed);
-            break;
-        case FieldKind::Memo:
-            connect(static_cast<MemoEdit*>(widget), &QPlainTextEdit::textChanged, this, changed);
-            break;
-        case FieldKind::ComboBox:
-            connect(static_cast<QComboBox*>(widget), &QComboBox::editTextChanged, this, changed);
-            break;
-        case FieldKind::CheckBox:
-            if (entry.change == ChangeReport::Flag) {
-                connect(static_cast<QCheckBox*>(widget), &QCheckBox::toggled, this, changed);
+    m_binding = new InquiryBinding(m_byField, this);
+    connect(m_binding, &InquiryBinding::changed, this, &AnfrageNotebook::anfrageChanged);
+    for (Field choice : categoryGroup().allChoices()) {
+        connect(radioButton(choice), &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) {
+                updateCategoryTabStop();
             }
-            break;
-        case FieldKind::RadioButton:
-            // A radio button's rule runs when it becomes checked; the one unchecked by it reports nothing.
-            connect(static_cast<QRadioButton*>(widget), &QRadioButton::toggled, this, [this](bool checked) {
-                if (checked) {
-                    updateCategoryTabStop();
-                    cbHintergrundSonstigesKategorieClick();
-                }
-            });
-            break;
-        }
+        });
     }
-    const struct
-    {
-        Field box;
-        void (AnfrageNotebook::*rule)();
-    } checkBoxRules[] = {
-        {Field::cbHintergrundStrittigerSachverhalt, &AnfrageNotebook::cbHintergrundStrittigerSachverhaltClick},
-        {Field::cbHintergrundAktuellerRechtsstreit, &AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick},
-        {Field::cbHintergrundEinzelfall, &AnfrageNotebook::cbHintergrundEinzelfallClick},
-        {Field::cbHintergrundHaeufigerSachverhalt, &AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick},
-        {reasonGroup().sonstiges, &AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick},
-    };
-    for (const auto& entry : checkBoxRules) {
-        connect(checkBox(entry.box), &QCheckBox::toggled, this, entry.rule);
-    }
+}
+
+const Inquiry& AnfrageNotebook::inquiry() const
+{
+    return m_binding->inquiry();
+}
+
+void AnfrageNotebook::setInquiry(const Inquiry& inquiry)
+{
+    m_binding->setInquiry(inquiry);
+    updateCategoryTabStop();
+}
+
+void AnfrageNotebook::changeInquiry(const std::function<void(Inquiry&)>& change)
+{
+    // The tab stop follows the category also when change throws half-way.
+    const auto updateTabStop = qScopeGuard([this] { updateCategoryTabStop(); });
+    m_binding->change(change);
 }
 
 bool AnfrageNotebook::hasHeightForWidth() const
@@ -290,11 +273,6 @@ QWidget* AnfrageNotebook::sheet(int index) const
     return m_sheets.value(index);
 }
 
-QWidget* AnfrageNotebook::field(QStringView name) const
-{
-    return m_fields.value(name.toString());
-}
-
 namespace {
 
 // The widget when the field is of that kind, else nullptr.
@@ -330,48 +308,9 @@ QRadioButton* AnfrageNotebook::radioButton(Field id) const
     return ofKind<QRadioButton>(field(id), id, FieldKind::RadioButton);
 }
 
-QLineEdit* AnfrageNotebook::edit(QStringView name) const
-{
-    return fieldKindOf(field(name)) == FieldKind::Edit ? static_cast<QLineEdit*>(field(name)) : nullptr;
-}
-
-MemoEdit* AnfrageNotebook::memo(QStringView name) const
-{
-    return fieldKindOf(field(name)) == FieldKind::Memo ? static_cast<MemoEdit*>(field(name)) : nullptr;
-}
-
-QCheckBox* AnfrageNotebook::checkBox(QStringView name) const
-{
-    return fieldKindOf(field(name)) == FieldKind::CheckBox ? static_cast<QCheckBox*>(field(name)) : nullptr;
-}
-
-QComboBox* AnfrageNotebook::comboBox(QStringView name) const
-{
-    return fieldKindOf(field(name)) == FieldKind::ComboBox ? static_cast<QComboBox*>(field(name)) : nullptr;
-}
-
-QRadioButton* AnfrageNotebook::radioButton(QStringView name) const
-{
-    return fieldKindOf(field(name)) == FieldKind::RadioButton ? static_cast<QRadioButton*>(field(name)) : nullptr;
-}
-
 QList<QWidget*> AnfrageNotebook::sheetFields(int sheet) const
 {
     return m_sheetFields.value(sheet);
-}
-
-QString AnfrageNotebook::caption(QStringView controlName) const
-{
-    const QString name = controlName.toString();
-    for (QWidget* sheet : m_sheets) {
-        if (auto* label = sheet->findChild<QLabel*>(name)) {
-            return label->text();
-        }
-        if (auto* button = sheet->findChild<QAbstractButton*>(name)) {
-            return button->text();
-        }
-    }
-    return {};
 }
 
 QTextEdit* AnfrageNotebook::richEdit() const
@@ -402,10 +341,7 @@ QWidget* AnfrageNotebook::FindControlByName(const QString& name) const
 
 void AnfrageNotebook::ResetFields()
 {
-    ClearControlTree(this);
-    updateCategoryTabStop();
-    cbHintergrundSonstigesKategorieClick();
-    cbHintergrundSonstigesSachverhaltClick();
+    changeInquiry([](Inquiry& inquiry) { FieldRules(inquiry).ResetFields(); });
 }
 
 void AnfrageNotebook::updateCategoryTabStop()
@@ -425,94 +361,4 @@ void AnfrageNotebook::updateCategoryTabStop()
     for (QRadioButton* button : group) {
         button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
     }
-}
-
-void AnfrageNotebook::ClearControlTree(QWidget* control)
-{
-    if (const auto kind = fieldKindOf(control)) {
-        switch (*kind) {
-        case FieldKind::Edit:
-        case FieldKind::Memo:
-        case FieldKind::ComboBox:
-            setFieldText(control, QString());
-            break;
-        case FieldKind::CheckBox:
-        case FieldKind::RadioButton:
-            setFieldChecked(control, false);
-            break;
-        }
-        return;
-    }
-    if (control == this) {
-        for (QWidget* sheet : m_sheets) {
-            ClearControlTree(sheet);
-        }
-        return;
-    }
-    const int index = m_sheets.indexOf(control);
-    for (QWidget* field : m_sheetFields.value(index)) {
-        ClearControlTree(field);
-    }
-}
-
-namespace {
-
-// A "Sonstiges" memo is open for input, and white, only while its choice is made.
-void enableSonstigesMemo(MemoEdit* memo, bool sonstiges)
-{
-    memo->setEnabled(sonstiges);
-    memo->setColor(sonstiges ? white : grey);
-}
-
-} // namespace
-
-void AnfrageNotebook::cbHintergrundSonstigesKategorieClick()
-{
-    const ChoiceGroup& group = categoryGroup();
-    enableSonstigesMemo(memo(group.sonstigesMemo), radioButton(group.sonstiges)->isChecked());
-    emit anfrageChanged();
-}
-
-void AnfrageNotebook::cbHintergrundSonstigesSachverhaltClick()
-{
-    const ChoiceGroup& group = reasonGroup();
-    enableSonstigesMemo(memo(group.sonstigesMemo), checkBox(group.sonstiges)->isChecked());
-    emit anfrageChanged();
-}
-
-void AnfrageNotebook::applyDisputeRule()
-{
-    const bool dispute = checkBox(Field::cbHintergrundStrittigerSachverhalt)->isChecked() ||
-                         checkBox(Field::cbHintergrundAktuellerRechtsstreit)->isChecked();
-    QCheckBox* assurance = checkBox(Field::cbHintergrundKeinStreitfall);
-    assurance->setEnabled(!dispute);
-    if (dispute) {
-        assurance->setChecked(false);
-    }
-    emit anfrageChanged();
-}
-
-void AnfrageNotebook::cbHintergrundStrittigerSachverhaltClick()
-{
-    applyDisputeRule();
-}
-
-void AnfrageNotebook::cbHintergrundAktuellerRechtsstreitClick()
-{
-    applyDisputeRule();
-}
-
-// A case is either a single one or a frequent one: checking one of the two boxes locks the other.
-void AnfrageNotebook::cbHintergrundEinzelfallClick()
-{
-    checkBox(Field::cbHintergrundHaeufigerSachverhalt)
-        ->setEnabled(!checkBox(Field::cbHintergrundEinzelfall)->isChecked());
-    emit anfrageChanged();
-}
-
-void AnfrageNotebook::cbHintergrundHaeufigerSachverhaltClick()
-{
-    checkBox(Field::cbHintergrundEinzelfall)
-        ->setEnabled(!checkBox(Field::cbHintergrundHaeufigerSachverhalt)->isChecked());
-    emit anfrageChanged();
 }

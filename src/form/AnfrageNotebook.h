@@ -1,8 +1,8 @@
-// Form vocabulary: pcAnfrage, RichEdit1, FindControlByName, ResetFields, ClearControlTree, anfrageChanged and the
-// field rules cbHintergrund...Click.
+// Form vocabulary: pcAnfrage, RichEdit1, FindControlByName, ResetFields, anfrageChanged.
 #pragma once
 
-#include "form/FieldTable.h"
+#include "inquiry/FieldTable.h"
+#include "inquiry/Inquiry.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class MultiRowTabBar;
 class QStackedWidget;
@@ -19,11 +20,12 @@ class QComboBox;
 class QCheckBox;
 class QRadioButton;
 class MemoEdit;
+class InquiryBinding;
 
-// The notebook pcAnfrage: the instructions sheet and the seven sheets of the inquiry with all their fields, the
-// field rules of sheet 5 and the reset. The widgets hold the inquiry; there is no separate inquiry object.
-// It does not know the main window: every change of a field, and the end of every field rule, is reported through
-// the signal anfrageChanged.
+// The notebook pcAnfrage: the instructions sheet and the seven sheets of the inquiry with all their fields, bound to
+// one Inquiry (InquiryBinding): the rules of sheet 5 run on the inquiry, and the widgets show it.
+// It does not know the main window: every change of a field, and of the inquiry, is reported through the signal
+// anfrageChanged.
 class AnfrageNotebook : public QWidget
 {
     Q_OBJECT
@@ -54,20 +56,8 @@ public:
     QComboBox* comboBox(Field id) const;
     QRadioButton* radioButton(Field id) const;
 
-    // The field of that exact name, or nullptr: for names that come from outside, a file or a test. Typed shortcuts
-    // for code that knows the kind.
-    QWidget* field(QStringView name) const;
-    QLineEdit* edit(QStringView name) const;
-    MemoEdit* memo(QStringView name) const;
-    QCheckBox* checkBox(QStringView name) const;
-    QComboBox* comboBox(QStringView name) const;
-    QRadioButton* radioButton(QStringView name) const;
-
     // The fields of a sheet (1 to 7) in enumeration order.
     QList<QWidget*> sheetFields(int sheet) const;
-
-    // The caption of a label, check box or radio button of the notebook, as shown; empty when there is none.
-    QString caption(QStringView controlName) const;
 
     // The tab bar, for marks on the tabs.
     MultiRowTabBar* tabBar() const { return m_tabBar; }
@@ -79,17 +69,16 @@ public:
     // view; letters A to Z compared without case, every other character exactly. Labels are never found.
     QWidget* FindControlByName(const QString& name) const;
 
+    // The inquiry the fields show.
+    const Inquiry& inquiry() const;
+    // Shows another inquiry, which replaces the one shown (Open, a recovery copy).
+    void setInquiry(const Inquiry& inquiry);
+    // Changes the inquiry through its rules and shows the result; what change did before it threw is shown too.
+    void changeInquiry(const std::function<void(Inquiry&)>& change);
+
     // Empties every field and brings the rules of sheet 5 back to their start. Sets the modified state through
     // anfrageChanged, as every caller expects.
     void ResetFields();
-
-    // The field rules of sheet 5. Each looks only at the current states and ends with anfrageChanged.
-    void cbHintergrundSonstigesKategorieClick();
-    void cbHintergrundSonstigesSachverhaltClick();
-    void cbHintergrundStrittigerSachverhaltClick();
-    void cbHintergrundAktuellerRechtsstreitClick();
-    void cbHintergrundEinzelfallClick();
-    void cbHintergrundHaeufigerSachverhaltClick();
 
 signals:
     void anfrageChanged();
@@ -104,8 +93,6 @@ private:
     // Selects the sheet step places on, wrapping around, and gives the focus to its first field.
     void stepSheet(int step);
     void updateCategoryTabStop();
-    void ClearControlTree(QWidget* control);
-    void applyDisputeRule();
     void buildSheets();
     void wireFields();
 
@@ -114,7 +101,7 @@ private:
     QTextEdit* m_richEdit = nullptr;
     QList<QWidget*> m_sheets;
     QList<QList<QWidget*>> m_sheetFields; // per sheet index, enumeration order
-    QHash<QString, QWidget*> m_fields;
     std::array<QWidget*, FieldCount> m_byField{};
+    InquiryBinding* m_binding = nullptr;
     mutable QSize m_minimumSize; // measured on first use
 };

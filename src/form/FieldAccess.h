@@ -1,7 +1,7 @@
 // Form vocabulary: the kinds Edit, Memo, CheckBox, ComboBox, RadioButton.
 #pragma once
 
-#include "form/FieldTable.h"
+#include "inquiry/FieldTable.h"
 
 #include <QString>
 

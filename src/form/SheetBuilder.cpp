@@ -1,8 +1,9 @@
 #include "form/SheetBuilder.h"
 
-#include "form/FieldTable.h"
 #include "form/MemoEdit.h"
 #include "form/WrapCheckBox.h"
+#include "inquiry/FieldTable.h"
+#include "inquiry/Labels.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +22,6 @@ constexpr int narrowEditWidth = 160;
 constexpr int nameRowSpacing = 8;
 constexpr int sonstigesMemoHeight = 56;
 constexpr int wrapFromLength = 40;
-constexpr char immerAusfuellen[] = "- immer ausfüllen -";
 
 QString utf8(const char* text)
 {
@@ -92,19 +92,15 @@ SheetBuilder::SheetBuilder(int index, QWidget* sheet) : m_sheet(sheet)
         buildStamm();
         break;
     case 2:
-        buildFreitext("lblProblembeschreibung",
-                      "Problembeschreibung (Freitext):", "lblProblembeschreibungImmerAusfuellen",
+        buildFreitext(Label::lblProblembeschreibung, Label::lblProblembeschreibungImmerAusfuellen,
                       Field::memProblembeschreibung);
         break;
     case 3:
-        buildFreitext("lblLoesungsansatz",
-                      "Lösungsansatz für das geschilderte Problem (Freitext):", "lblLoesungsansatzImmerAusfuellen",
-                      Field::memLoesungsansatz);
+        buildFreitext(Label::lblLoesungsansatz, Label::lblLoesungsansatzImmerAusfuellen, Field::memLoesungsansatz);
         break;
     case 4:
-        buildFreitext("lblAltLoesungsansatz",
-                      "Alternative Lösung für das geschilderte Problem / Position der Gegenpartei (Freitext):",
-                      "lblAltLoesungsansatzImmerAusfuellen", Field::memAltLoesungsansatz);
+        buildFreitext(Label::lblAltLoesungsansatz, Label::lblAltLoesungsansatzImmerAusfuellen,
+                      Field::memAltLoesungsansatz);
         break;
     case 5:
         buildHintergrund();
@@ -123,9 +119,14 @@ QWidget* SheetBuilder::field(Field id) const
     return m_byField[fieldIndex(id)];
 }
 
-QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
+QLabel* SheetBuilder::label(Label id, bool bold)
 {
-    auto* label = new QLabel(utf8(caption), m_sheet);
+    return makeLabel(labelDef(id).name, labelCaption(id), bold);
+}
+
+QLabel* SheetBuilder::makeLabel(const char* name, const QString& caption, bool bold)
+{
+    auto* label = new QLabel(caption, m_sheet);
     label->setObjectName(QLatin1String(name));
     // Wrapping labels are measured over and over by the layouts; only the sentences need it.
     label->setWordWrap(label->text().size() > wrapFromLength);
@@ -135,9 +136,9 @@ QLabel* SheetBuilder::label(const char* name, const char* caption, bool bold)
     return label;
 }
 
-QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, Field buddy)
+QLabel* SheetBuilder::fieldLabel(Label id, Field buddy)
 {
-    QLabel* text = label(name, caption);
+    QLabel* text = label(id);
     QWidget* widget = field(buddy);
     text->setBuddy(widget);
     // A screen reader reads the name and then the role; the colon that leads the eye to the field is left out.
@@ -151,7 +152,7 @@ QLabel* SheetBuilder::fieldLabel(const char* name, const char* caption, Field bu
 
 QLabel* SheetBuilder::mark(const char* name)
 {
-    QLabel* star = label(name, "*", true);
+    QLabel* star = makeLabel(name, QStringLiteral("*"), true);
     star->setFixedWidth(markColumnWidth);
     star->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return star;
@@ -165,31 +166,27 @@ void SheetBuilder::buildStamm()
     grid->setVerticalSpacing(3);
     int row = 0;
 
-    grid->addWidget(label("lblStammPflichtfelder", "Pflichtfelder sind mit * gekennzeichnet", true), row++, 1);
+    grid->addWidget(label(Label::lblStammPflichtfelder, true), row++, 1);
     grid->setRowMinimumHeight(row++, 6);
 
     // The field's hint ("Institutskennzeichen bestehen aus 9 Zahlen") is never shown: a tooltip would cover the
     // heading below it.
-    grid->addWidget(
-        fieldLabel("lblStammInstitution",
-                   "Die Anfrage wird durch folgende Institution/Organisation vorgetragen:", Field::edStammInstitution),
-        row++, 1);
+    grid->addWidget(fieldLabel(Label::lblStammInstitution, Field::edStammInstitution), row++, 1);
     grid->addWidget(mark("Label10"), row, 0);
     grid->addWidget(field(Field::edStammInstitution), row++, 1);
     grid->setRowMinimumHeight(row++, 6);
 
-    grid->addWidget(label("lblStammAnsprechpartner", "Diese wird als Ansprechpartner vertreten durch :", true), row++,
-                    1);
+    grid->addWidget(label(Label::lblStammAnsprechpartner, true), row++, 1);
     // The name row keeps the spacing of the rows below (the same gap above its labels and between label and field),
     // and its four fields stand apart instead of touching.
     grid->setRowMinimumHeight(row++, 4);
     auto* names = new QGridLayout;
     names->setVerticalSpacing(grid->verticalSpacing());
     names->setHorizontalSpacing(nameRowSpacing);
-    names->addWidget(fieldLabel("lblStammAnrede", "Anrede", Field::cmbStammAnrede), 0, 0);
-    names->addWidget(fieldLabel("lblStammTitel", "Titel", Field::edStammTitel), 0, 1);
-    names->addWidget(fieldLabel("lblStammVorname", "Vorname", Field::edStammVorname), 0, 2);
-    names->addWidget(fieldLabel("lblStammNachname", "Nachname", Field::edStammNachname), 0, 3);
+    names->addWidget(fieldLabel(Label::lblStammAnrede, Field::cmbStammAnrede), 0, 0);
+    names->addWidget(fieldLabel(Label::lblStammTitel, Field::edStammTitel), 0, 1);
+    names->addWidget(fieldLabel(Label::lblStammVorname, Field::edStammVorname), 0, 2);
+    names->addWidget(fieldLabel(Label::lblStammNachname, Field::edStammNachname), 0, 3);
     names->addWidget(field(Field::cmbStammAnrede), 1, 0);
     names->addWidget(field(Field::edStammTitel), 1, 1);
     names->addWidget(field(Field::edStammVorname), 1, 2);
@@ -204,24 +201,23 @@ void SheetBuilder::buildStamm()
 
     struct Row
     {
-        const char* labelName;
-        const char* caption;
+        Label label;
         Field edit;
         const char* markName;
         bool narrow;
     };
     const Row rows[] = {
-        {"lblStammAbteilungBereich", "Abteilung / Bereich", Field::edStammAbteilungBereich, nullptr, false},
-        {"lblStammStrasse", "Straße", Field::edStammStrasse, "Label14", false},
-        {"lblStammPLZ", "PLZ", Field::edStammPLZ, "Label15", true},
-        {"lblStammOrt", "Ort", Field::edStammOrt, "Label18", false},
-        {"lblStammTelefon", "Telefon", Field::edStammTelefon, "Label19", true},
-        {"lblStammFax", "Fax", Field::edStammFax, nullptr, true},
-        {"lblStammEMail", "E-Mail", Field::edStammEMail, "Label20", false},
+        {Label::lblStammAbteilungBereich, Field::edStammAbteilungBereich, nullptr, false},
+        {Label::lblStammStrasse, Field::edStammStrasse, "Label14", false},
+        {Label::lblStammPLZ, Field::edStammPLZ, "Label15", true},
+        {Label::lblStammOrt, Field::edStammOrt, "Label18", false},
+        {Label::lblStammTelefon, Field::edStammTelefon, "Label19", true},
+        {Label::lblStammFax, Field::edStammFax, nullptr, true},
+        {Label::lblStammEMail, Field::edStammEMail, "Label20", false},
     };
     for (const Row& r : rows) {
         grid->setRowMinimumHeight(row++, 4);
-        grid->addWidget(fieldLabel(r.labelName, r.caption, r.edit), row++, 1);
+        grid->addWidget(fieldLabel(r.label, r.edit), row++, 1);
         if (r.markName) {
             grid->addWidget(mark(r.markName), row, 0);
         }
@@ -236,13 +232,12 @@ void SheetBuilder::buildStamm()
     grid->setRowStretch(row, 1);
 }
 
-void SheetBuilder::buildFreitext(const char* labelName, const char* caption, const char* markName, Field memo)
+void SheetBuilder::buildFreitext(Label caption, Label always, Field memo)
 {
     auto* layout = new QVBoxLayout(m_sheet);
     auto* head = new QHBoxLayout;
-    head->addWidget(fieldLabel(labelName, caption, memo), 1);
-    QLabel* always = label(markName, immerAusfuellen, true);
-    head->addWidget(always, 0, Qt::AlignTop);
+    head->addWidget(fieldLabel(caption, memo), 1);
+    head->addWidget(label(always, true), 0, Qt::AlignTop);
     layout->addLayout(head);
     layout->addWidget(field(memo), 1);
 }
@@ -251,15 +246,13 @@ void SheetBuilder::buildHintergrund()
 {
     auto* layout = new QVBoxLayout(m_sheet);
     layout->setSpacing(4);
-    layout->addWidget(label("lblHintergrundAnfrageAuswahl",
-                            "Bitte wählen Sie aus den aufgeführten Kategorien der Anfrage mindestens eine aus.", true));
-    layout->addWidget(label("lblHintergrundKatAnfrage", "Kategorie der Anfrage"));
+    layout->addWidget(label(Label::lblHintergrundAnfrageAuswahl, true));
+    layout->addWidget(label(Label::lblHintergrundKatAnfrage));
     addChoiceGroup(layout, categoryGroup());
 
     layout->addSpacing(10);
-    layout->addWidget(label("lblHintergrundSachverhaltAuswahl",
-                            "Bitte wählen Sie aus den aufgeführten Kategorien mindestens eine aus.", true));
-    layout->addWidget(label("lblHintergrundKatSachverhalt", "Grund der Anfrage"));
+    layout->addWidget(label(Label::lblHintergrundSachverhaltAuswahl, true));
+    layout->addWidget(label(Label::lblHintergrundKatSachverhalt));
     addChoiceGroup(layout, reasonGroup());
 
     layout->addSpacing(10);
@@ -287,14 +280,12 @@ void SheetBuilder::buildRelevanz()
 {
     auto* layout = new QVBoxLayout(m_sheet);
     layout->setSpacing(4);
-    layout->addWidget(label("lblRelevanzImmerAusfuellen", immerAusfuellen, true));
+    layout->addWidget(label(Label::lblRelevanzImmerAusfuellen, true));
     layout->addSpacing(6);
-    layout->addWidget(label("lblRelevanzAnzahlFaelle",
-                            "Wie viele Fälle sind in Ihrem Krankenhaus von dem angefragten Sachverhalt betroffen"));
+    layout->addWidget(label(Label::lblRelevanzAnzahlFaelle));
     auto* counts = new QHBoxLayout;
-    QLabel* diesesJahr = fieldLabel("lblRelevanzDiesesJahr", "dieses Jahr:", Field::edRelevanzAnzahlDiesesJahr);
-    QLabel* vorherigesJahr =
-        fieldLabel("lblRelevanzVorherigesJahr", "vorheriges Jahr:", Field::edRelevanzAnzahlVorherigesJahr);
+    QLabel* diesesJahr = fieldLabel(Label::lblRelevanzDiesesJahr, Field::edRelevanzAnzahlDiesesJahr);
+    QLabel* vorherigesJahr = fieldLabel(Label::lblRelevanzVorherigesJahr, Field::edRelevanzAnzahlVorherigesJahr);
     counts->addWidget(diesesJahr);
     counts->addWidget(field(Field::edRelevanzAnzahlDiesesJahr), 1);
     counts->addSpacing(16);
@@ -304,18 +295,13 @@ void SheetBuilder::buildRelevanz()
     layout->addSpacing(6);
 
     auto* kliniken = new QHBoxLayout;
-    kliniken->addWidget(fieldLabel("lblRelevanzAnzahlKliniken",
-                                   "In wievielen Kliniken ist der angefragte Sachverhalt relevant (Schätzung):",
-                                   Field::edRelevanzAnzahlKliniken),
-                        1);
+    kliniken->addWidget(fieldLabel(Label::lblRelevanzAnzahlKliniken, Field::edRelevanzAnzahlKliniken), 1);
     field(Field::edRelevanzAnzahlKliniken)->setFixedWidth(narrowEditWidth);
     kliniken->addWidget(field(Field::edRelevanzAnzahlKliniken));
     layout->addLayout(kliniken);
     layout->addSpacing(6);
 
-    layout->addWidget(fieldLabel("lblRelevanzPexalSystem",
-                                 "Warum ist der angefragte Sachverhalt für das Pexal System von Relevanz?",
-                                 Field::memRelevanzPexalSystem));
+    layout->addWidget(fieldLabel(Label::lblRelevanzPexalSystem, Field::memRelevanzPexalSystem));
     layout->addWidget(field(Field::memRelevanzPexalSystem), 1);
 }
 
@@ -325,21 +311,17 @@ void SheetBuilder::buildDokumente()
     layout->setSpacing(4);
     const struct
     {
-        const char* sentenceName;
-        const char* sentence;
-        const char* shortName;
+        Label sentence;
+        Label shortLabel;
         Field memo;
     } blocks[] = {
-        {"lblDokumenteRelevant", "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente sind angefügt:",
-         "lblDokumente", Field::memDokumente},
-        {"lblDokumenteRelevantPerPost",
-         "Folgende relevante, den angefragten Sachverhalt betreffende Dokumente werden per Post versandt:",
-         "lblDokumentePerPost", Field::memDokumentePerPost},
+        {Label::lblDokumenteRelevant, Label::lblDokumente, Field::memDokumente},
+        {Label::lblDokumenteRelevantPerPost, Label::lblDokumentePerPost, Field::memDokumentePerPost},
     };
     for (const auto& block : blocks) {
         // The sentence tells the two memos apart; the short label "Dokumente" leads to the same memo.
-        layout->addWidget(fieldLabel(block.sentenceName, block.sentence, block.memo));
-        QLabel* shortLabel = label(block.shortName, "Dokumente");
+        layout->addWidget(fieldLabel(block.sentence, block.memo));
+        QLabel* shortLabel = label(block.shortLabel);
         shortLabel->setBuddy(field(block.memo));
         layout->addWidget(shortLabel);
         layout->addWidget(field(block.memo), 1);

@@ -1,7 +1,8 @@
 // Form vocabulary: the sheets, fields and labels it creates (tsStamm, edStammVorname, lblStammVorname, ...).
 #pragma once
 
-#include "form/FieldTable.h"
+#include "inquiry/FieldTable.h"
+#include "inquiry/Labels.h"
 
 #include <QList>
 #include <QString>
@@ -26,13 +27,15 @@ public:
 
 private:
     QWidget* field(Field id) const;
-    QLabel* label(const char* name, const char* caption, bool bold = false);
+    QLabel* makeLabel(const char* name, const QString& caption, bool bold);
+    QLabel* label(Label id, bool bold = false);
+    // The star beside a mandatory field.
     QLabel* mark(const char* name);
     // The label of a field: its buddy, and the field's accessible name (the caption without a trailing colon).
-    QLabel* fieldLabel(const char* name, const char* caption, Field buddy);
+    QLabel* fieldLabel(Label id, Field buddy);
 
     void buildStamm();
-    void buildFreitext(const char* labelName, const char* caption, const char* markName, Field memo);
+    void buildFreitext(Label caption, Label always, Field memo);
     void buildHintergrund();
     // The named choices one below the other, then "Sonstiges" with its memo in one row.
     void addChoiceGroup(QVBoxLayout* layout, const ChoiceGroup& group);

@@ -85,7 +85,7 @@ void PdfFileDevice::commit()
     }
 }
 
-int exportPdf(const AnfrageNotebook& form, const QString& fileName, SheetRange range, const Clock& clock,
+int exportPdf(const Inquiry& form, const QString& fileName, SheetRange range, const Clock& clock,
               const PdfOptions& options)
 {
     PdfFileDevice device(fileName, options);

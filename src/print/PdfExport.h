@@ -8,7 +8,7 @@
 #include <QPdfWriter>
 #include <QString>
 
-class AnfrageNotebook;
+class Inquiry;
 class QPrinter;
 
 // Sets the printer up to write a PDF file: A4 at 600 dpi, the printable area 100 device pixels in from each edge.
@@ -45,5 +45,5 @@ private:
 // Prints the range of the inquiry to a PDF file; returns the number of pages. When no sheet of the range holds
 // input nothing is written and 0 returned. Throws LumoraError when the file cannot be written; the file that was
 // there before is then kept unchanged.
-int exportPdf(const AnfrageNotebook& form, const QString& fileName, lumora::SheetRange range,
+int exportPdf(const Inquiry& form, const QString& fileName, lumora::SheetRange range,
               const lumora::Clock& clock = lumora::systemClock(), const PdfOptions& options = a4PdfOptions());

@@ -22,7 +22,7 @@ bool printsToPdfFile(QPrinter& printer)
            engine->type() == QPaintEngine::Pdf;
 }
 
-QString printOnPrinter(QPrinter& printer, const AnfrageNotebook& form, SheetRange range, const Clock& clock)
+QString printOnPrinter(QPrinter& printer, const Inquiry& form, SheetRange range, const Clock& clock)
 {
     int pages = 0;
     if (printsToPdfFile(printer)) {
@@ -40,7 +40,7 @@ QString printOnPrinter(QPrinter& printer, const AnfrageNotebook& form, SheetRang
     return pages == 0 ? nothingToPrintMessage() : QString();
 }
 
-QString checkSomethingToPrint(QPrinter& printer, const AnfrageNotebook& form, SheetRange range)
+QString checkSomethingToPrint(QPrinter& printer, const Inquiry& form, SheetRange range)
 {
     QtPrintDevice device(printer);
     return countPages(device, form, range) == 0 ? nothingToPrintMessage() : QString();

@@ -3,18 +3,18 @@
 
 #include "print/PrintJob.h"
 
-class AnfrageNotebook;
+class Inquiry;
 class QPrinter;
 
 // What the window's print command does once the print dialog is confirmed: prints the range of the inquiry on the
 // printer the dialog left, or, when the dialog chose a file, writes the PDF file as a whole or not at all, with the
 // copies and their collation as chosen. Returns the message for the window to show, empty when the job was
 // printed. Errors of the printer or the file throw LumoraError.
-QString printOnPrinter(QPrinter& printer, const AnfrageNotebook& form, lumora::SheetRange range,
+QString printOnPrinter(QPrinter& printer, const Inquiry& form, lumora::SheetRange range,
                        const lumora::Clock& clock = lumora::systemClock());
 
 // The message to show instead of a preview when no sheet of the range holds input; empty otherwise.
-QString checkSomethingToPrint(QPrinter& printer, const AnfrageNotebook& form, lumora::SheetRange range);
+QString checkSomethingToPrint(QPrinter& printer, const Inquiry& form, lumora::SheetRange range);
 
 // True when the printer writes a PDF file rather than printing or filling a preview.
 bool printsToPdfFile(QPrinter& printer);

@@ -1,7 +1,6 @@
 #include "print/PrintContext.h"
 
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/Inquiry.h"
 
 #include <QLocale>
 
@@ -30,7 +29,7 @@ const QString& Arial = lumora::PrintFontName;
 
 } // namespace
 
-TPrintContext::TPrintContext(PrintDevice& device, const AnfrageNotebook& form, TDrawHelper& drawHelper, Clock clock)
+TPrintContext::TPrintContext(PrintDevice& device, const Inquiry& form, TDrawHelper& drawHelper, Clock clock)
     : DrawHelper(drawHelper), form(form), m_device(device), m_clock(std::move(clock))
 {
 }
@@ -106,7 +105,7 @@ int TPrintContext::rightAlignedX(const QString& text)
 
 QString TPrintContext::InquiryTitle() const
 {
-    const auto text = [this](Field field) { return fieldText(form.field(field)); };
+    const auto text = [this](Field field) { return form.text(field); };
     return QStringLiteral("Anfrage von ") + text(Field::edStammVorname) + u' ' + text(Field::edStammNachname) +
            QStringLiteral("; ") + text(Field::edStammInstitution);
 }

@@ -10,7 +10,7 @@
 
 #include <array>
 
-class AnfrageNotebook;
+class Inquiry;
 
 // The state of one print job and the page machinery under every printed sheet: fonts and text at positions in
 // tenths of a millimetre, the cursor with its bottom limit, page breaks with the continuation title, and the footer.
@@ -19,7 +19,7 @@ class AnfrageNotebook;
 class TPrintContext
 {
 public:
-    TPrintContext(PrintDevice& device, const AnfrageNotebook& form, TDrawHelper& drawHelper, lumora::Clock clock);
+    TPrintContext(PrintDevice& device, const Inquiry& form, TDrawHelper& drawHelper, lumora::Clock clock);
 
     bool Printing = false;
     int PageNo = 0;
@@ -36,7 +36,7 @@ public:
     int FromSheet = 0;
     int ToSheet = 0;
     std::array<bool, 8> HasContent{}; // by sheet number 1 to 7
-    const AnfrageNotebook& form;
+    const Inquiry& form;
 
     // Takes resolution, paper width, left offset and the bottom limit from the printer's metrics.
     void ReadPageMetrics();

@@ -26,7 +26,7 @@ namespace {
 // A job's context and text layout, set up for the printer.
 struct Job
 {
-    Job(PrintDevice& device, const AnfrageNotebook& form, SheetRange range, const Clock& clock)
+    Job(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock)
         : context(device, form, drawHelper, clock)
     {
         context.ReadPageMetrics();
@@ -64,14 +64,14 @@ struct Job
 
 } // namespace
 
-int countPages(PrintDevice& device, const AnfrageNotebook& form, SheetRange range)
+int countPages(PrintDevice& device, const Inquiry& form, SheetRange range)
 {
     Job job(device, form, range, lumora::systemClock());
     job.count();
     return job.context.PageCount;
 }
 
-int printInquiry(PrintDevice& device, const AnfrageNotebook& form, SheetRange range, const Clock& clock)
+int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock)
 {
     Job job(device, form, range, clock);
     TPrintContext& context = job.context;

@@ -3,7 +3,7 @@
 
 #include "print/PrintContext.h"
 
-class AnfrageNotebook;
+class Inquiry;
 class PrintDevice;
 
 namespace lumora {
@@ -27,8 +27,8 @@ void beginSheet(TDrawHelper& drawHelper, int sheet);
 // range holds input, no document is begun and 0 is returned. The document is ended also when an error interrupts
 // the job; the error (LumoraError) then goes on to the caller, as does a job whose pages drawn differ from the
 // pages counted. Returns the number of pages printed.
-int printInquiry(PrintDevice& device, const AnfrageNotebook& form, lumora::SheetRange range,
+int printInquiry(PrintDevice& device, const Inquiry& form, lumora::SheetRange range,
                  const lumora::Clock& clock = lumora::systemClock());
 
 // The pages printInquiry would print, found by its counting pass alone; the device is not asked to draw.
-int countPages(PrintDevice& device, const AnfrageNotebook& form, lumora::SheetRange range);
+int countPages(PrintDevice& device, const Inquiry& form, lumora::SheetRange range);

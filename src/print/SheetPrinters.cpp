@@ -1,7 +1,7 @@
 #include "print/SheetPrinters.h"
 
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/Inquiry.h"
+#include "inquiry/Labels.h"
 #include "print/FieldBoxes.h"
 #include "print/PrintContext.h"
 
@@ -29,12 +29,12 @@ public:
     }
 
     void font(int size) { c.SetPrintFont(lumora::PrintFontName, size, false); }
-    void caption(const char* label, int x, int y) { c.PrintText(x, y, c.form.caption(QString::fromLatin1(label))); }
+    void caption(Label label, int x, int y) { c.PrintText(x, y, labelCaption(label)); }
     // The caption of a check box or radio button.
-    void caption(Field button, int x, int y) { c.PrintText(x, y, c.form.caption(fieldName(button))); }
+    void caption(Field button, int x, int y) { c.PrintText(x, y, QString::fromUtf8(fieldDef(button).caption)); }
 
-    QString text(Field field) const { return fieldText(c.form.field(field)); }
-    bool checked(Field field) const { return fieldChecked(c.form.field(field)); }
+    const QString& text(Field field) const { return c.form.text(field); }
+    bool checked(Field field) const { return c.form.isChecked(field); }
 
     int edit(Field field, int x, int width, bool mandatory, int maxLines, bool marked)
     {
@@ -87,7 +87,7 @@ void printChoiceGroup(SheetLayout& s, const ChoiceGroup& group)
     context.Advance(height, 90, 80);
 }
 
-bool printFreeText(TPrintContext& context, const char* title, const char* label, const char* fillInLabel, Field memo)
+bool printFreeText(TPrintContext& context, const char* title, Label label, Label fillInLabel, Field memo)
 {
     SheetLayout s(context, title);
     s.font(8);
@@ -107,15 +107,15 @@ bool PrintStamm(TPrintContext& context)
 {
     SheetLayout s(context, "1. Stammformblatt");
     s.font(12);
-    s.caption("lblStammPflichtfelder", 300, 280);
+    s.caption(Label::lblStammPflichtfelder, 300, 280);
     s.font(8);
-    s.caption("lblStammInstitution", 300, 370);
+    s.caption(Label::lblStammInstitution, 300, 370);
     context.CurY = 410;
     s.font(10);
     s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked));
 
     s.font(8);
-    s.caption("lblStammAnsprechpartner", 300, context.CurY);
+    s.caption(Label::lblStammAnsprechpartner, 300, context.CurY);
     context.Advance(0, 40, 0);
 
     // The name row: four boxes side by side that wrap like every box of this sheet, the row as tall as its
@@ -143,10 +143,10 @@ bool PrintStamm(TPrintContext& context)
         context.BreakPage();
     }
     s.font(8);
-    s.caption("lblStammAnrede", 330, context.CurY);
-    s.caption("lblStammTitel", 450, context.CurY);
-    s.caption("lblStammVorname", 590, context.CurY);
-    s.caption("lblStammNachname", 1250, context.CurY);
+    s.caption(Label::lblStammAnrede, 330, context.CurY);
+    s.caption(Label::lblStammTitel, 450, context.CurY);
+    s.caption(Label::lblStammVorname, 590, context.CurY);
+    s.caption(Label::lblStammNachname, 1250, context.CurY);
     context.Advance(0, 40, 0);
 
     s.font(10);
@@ -159,19 +159,19 @@ bool PrintStamm(TPrintContext& context)
 
     struct Row
     {
-        const char* label;
+        Label label;
         Field field;
         int width;
         bool mandatory;
     };
     for (const Row& row : std::initializer_list<Row>{
-             {"lblStammAbteilungBereich", Field::edStammAbteilungBereich, 1570, false},
-             {"lblStammStrasse", Field::edStammStrasse, 1570, true},
-             {"lblStammPLZ", Field::edStammPLZ, 570, true},
-             {"lblStammOrt", Field::edStammOrt, 1570, true},
-             {"lblStammTelefon", Field::edStammTelefon, 570, true},
-             {"lblStammFax", Field::edStammFax, 570, false},
-             {"lblStammEMail", Field::edStammEMail, 1570, true},
+             {Label::lblStammAbteilungBereich, Field::edStammAbteilungBereich, 1570, false},
+             {Label::lblStammStrasse, Field::edStammStrasse, 1570, true},
+             {Label::lblStammPLZ, Field::edStammPLZ, 570, true},
+             {Label::lblStammOrt, Field::edStammOrt, 1570, true},
+             {Label::lblStammTelefon, Field::edStammTelefon, 570, true},
+             {Label::lblStammFax, Field::edStammFax, 570, false},
+             {Label::lblStammEMail, Field::edStammEMail, 1570, true},
          }) {
         s.font(8);
         s.caption(row.label, 300, context.CurY);
@@ -198,41 +198,41 @@ bool PrintStamm(TPrintContext& context)
 
 bool PrintProblembeschreibung(TPrintContext& context)
 {
-    return printFreeText(context, "2. Problembeschreibung", "lblProblembeschreibung",
-                         "lblProblembeschreibungImmerAusfuellen", Field::memProblembeschreibung);
+    return printFreeText(context, "2. Problembeschreibung", Label::lblProblembeschreibung,
+                         Label::lblProblembeschreibungImmerAusfuellen, Field::memProblembeschreibung);
 }
 
 bool PrintLoesung(TPrintContext& context)
 {
-    return printFreeText(context, "3. Lösungsansatz", "lblLoesungsansatz", "lblLoesungsansatzImmerAusfuellen",
+    return printFreeText(context, "3. Lösungsansatz", Label::lblLoesungsansatz, Label::lblLoesungsansatzImmerAusfuellen,
                          Field::memLoesungsansatz);
 }
 
 bool PrintAltLoesung(TPrintContext& context)
 {
-    return printFreeText(context, "4. Alternative Lösung", "lblAltLoesungsansatz",
-                         "lblAltLoesungsansatzImmerAusfuellen", Field::memAltLoesungsansatz);
+    return printFreeText(context, "4. Alternative Lösung", Label::lblAltLoesungsansatz,
+                         Label::lblAltLoesungsansatzImmerAusfuellen, Field::memAltLoesungsansatz);
 }
 
 bool PrintHintergrund(TPrintContext& context)
 {
     SheetLayout s(context, "5. Hintergrund");
     s.font(10);
-    s.caption("lblHintergrundAnfrageAuswahl", 300, 410);
+    s.caption(Label::lblHintergrundAnfrageAuswahl, 300, 410);
     context.CurY = 410;
     context.Advance(0, 90, 0);
     s.font(8);
-    s.caption("lblHintergrundKatAnfrage", 300, context.CurY);
+    s.caption(Label::lblHintergrundKatAnfrage, 300, context.CurY);
     context.Advance(0, 45, 0);
 
     printChoiceGroup(s, categoryGroup());
     context.Advance(0, 45, 0);
 
     s.font(10);
-    s.caption("lblHintergrundSachverhaltAuswahl", 300, context.CurY);
+    s.caption(Label::lblHintergrundSachverhaltAuswahl, 300, context.CurY);
     context.Advance(0, 90, 0);
     s.font(8);
-    s.caption("lblHintergrundKatSachverhalt", 300, context.CurY);
+    s.caption(Label::lblHintergrundKatSachverhalt, 300, context.CurY);
     context.Advance(0, 45, 0);
 
     printChoiceGroup(s, reasonGroup());
@@ -256,29 +256,29 @@ bool PrintRelevanz(TPrintContext& context)
 {
     SheetLayout s(context, "6. Relevanz");
     s.font(12);
-    s.caption("lblRelevanzImmerAusfuellen", 300, 280);
+    s.caption(Label::lblRelevanzImmerAusfuellen, 300, 280);
     s.font(8);
-    s.caption("lblRelevanzAnzahlFaelle", 310, 410);
+    s.caption(Label::lblRelevanzAnzahlFaelle, 310, 410);
     s.font(8);
     context.CurY = 490;
-    s.caption("lblRelevanzDiesesJahr", 310, context.CurY + 15);
+    s.caption(Label::lblRelevanzDiesesJahr, 310, context.CurY + 15);
     s.font(10);
     const int thisYear = s.edit(Field::edRelevanzAnzahlDiesesJahr, 500, 400, Optional, NoLineLimit, Unmarked);
     s.font(8);
-    s.caption("lblRelevanzVorherigesJahr", 1015, context.CurY + 15);
+    s.caption(Label::lblRelevanzVorherigesJahr, 1015, context.CurY + 15);
     s.font(10);
     const int lastYear = s.edit(Field::edRelevanzAnzahlVorherigesJahr, 1300, 400, Optional, NoLineLimit, Unmarked);
     context.RowHeight = std::max(thisYear, lastYear);
     context.Advance(context.RowHeight, 40, 40);
 
     s.font(8);
-    s.caption("lblRelevanzAnzahlKliniken", 310, context.CurY + 15);
+    s.caption(Label::lblRelevanzAnzahlKliniken, 310, context.CurY + 15);
     s.font(10);
     context.RowHeight = s.edit(Field::edRelevanzAnzahlKliniken, 1300, 400, Optional, NoLineLimit, Unmarked);
     context.Advance(context.RowHeight, 80, 40);
 
     s.font(8);
-    s.caption("lblRelevanzPexalSystem", 310, context.CurY);
+    s.caption(Label::lblRelevanzPexalSystem, 310, context.CurY);
     s.font(10);
     context.Advance(0, 50, 0);
     context.RowHeight = s.box(Field::memRelevanzPexalSystem, 300, 1570);
@@ -293,19 +293,19 @@ bool PrintDokumente(TPrintContext& context)
 {
     SheetLayout s(context, "7. Dokumente");
     s.font(8);
-    s.caption("lblDokumenteRelevant", 310, 410);
+    s.caption(Label::lblDokumenteRelevant, 310, 410);
     context.CurY = 410;
     context.Advance(0, 80, 0);
-    s.caption("lblDokumente", 310, context.CurY);
+    s.caption(Label::lblDokumente, 310, context.CurY);
     context.Advance(0, 40, 0);
     s.font(10);
     context.CurY += s.box(Field::memDokumente, 300, 1570);
     context.Advance(0, 90, 0);
 
     s.font(8);
-    s.caption("lblDokumenteRelevantPerPost", 310, context.CurY);
+    s.caption(Label::lblDokumenteRelevantPerPost, 310, context.CurY);
     context.Advance(0, 80, 0);
-    s.caption("lblDokumentePerPost", 310, context.CurY);
+    s.caption(Label::lblDokumentePerPost, 310, context.CurY);
     context.Advance(0, 40, 0);
     s.font(10);
     context.CurY += s.box(Field::memDokumentePerPost, 300, 1570);

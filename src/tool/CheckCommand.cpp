@@ -1,7 +1,7 @@
 #include "check/CompletenessCheck.h"
 #include "file/PrintableText.h"
-#include "form/AnfrageNotebook.h"
-#include "form/RequiredFieldLists.h"
+#include "inquiry/Inquiry.h"
+#include "inquiry/RequiredFieldLists.h"
 #include "tool/ToolCommand.h"
 
 #include <QFile>
@@ -15,9 +15,9 @@ int runCheck(const QStringList& arguments)
     if (arguments.isEmpty()) {
         throw UsageError(QStringLiteral("check erwartet mindestens eine Datei."));
     }
-    AnfrageNotebook notebook;
+    Inquiry inquiry;
     RequiredFieldLists lists;
-    BuildRequiredFieldLists(notebook, lists);
+    BuildRequiredFieldLists(lists);
 
     const bool several = arguments.size() > 1;
     int status = ExitDone;
@@ -28,12 +28,12 @@ int runCheck(const QStringList& arguments)
         if (several) {
             writeOut((i > 0 ? "\n" : "") + QFile::encodeName(printableText(fileName)) + '\n');
         }
-        const int opened = openInquiry(notebook, fileName);
+        const int opened = openInquiry(inquiry, fileName);
         status = std::max(status, opened);
         if (opened == ExitFailed) {
             continue;
         }
-        QString message = CheckRequiredFields(notebook, lists);
+        QString message = CheckRequiredFields(inquiry, lists);
         if (!message.isEmpty()) {
             status = std::max<int>(status, ExitFindings);
             message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,5 +1,5 @@
 #include "core/LumoraError.h"
-#include "form/AnfrageNotebook.h"
+#include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "print/PrintCommand.h"
 #include "tool/ToolCommand.h"
@@ -96,8 +96,8 @@ int runPdf(const QStringList& arguments)
         throw UsageError(QStringLiteral("Die PDF-Datei \"%1\" ist die Anfragedatei selbst.").arg(files[1]));
     }
 
-    AnfrageNotebook notebook;
-    if (const int status = openInquiry(notebook, files[0]); status != ExitDone) {
+    Inquiry inquiry;
+    if (const int status = openInquiry(inquiry, files[0]); status != ExitDone) {
         return status;
     }
     PdfOptions options = a4PdfOptions();
@@ -105,7 +105,7 @@ int runPdf(const QStringList& arguments)
         options.version = QPagedPaintDevice::PdfVersion_A1b;
     }
     try {
-        if (exportPdf(notebook, files[1], range, systemClock(), options) == 0) {
+        if (exportPdf(inquiry, files[1], range, systemClock(), options) == 0) {
             printError(nothingToPrintMessage());
             return ExitFindings;
         }

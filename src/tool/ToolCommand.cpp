@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-int openInquiry(AnfrageNotebook& notebook, const QString& fileName)
+int openInquiry(Inquiry& inquiry, const QString& fileName)
 {
     try {
-        return OpenInquiryFile(notebook, fileName, printError) ? ExitDone : ExitFindings;
+        return OpenInquiryFile(inquiry, fileName, printError) ? ExitDone : ExitFindings;
     } catch (const LumoraError& error) {
         printError(error.message());
         return ExitFailed;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class AnfrageNotebook;
+class Inquiry;
 class QByteArray;
 
 // What lumora-tool's commands share: exit statuses, the way they open an inquiry, and their output.
@@ -24,19 +24,24 @@ public:
     using LumoraError::LumoraError;
 };
 
-// One subcommand: "json", its arguments for the usage text, one line on what it does, and the function that runs
-// it with the arguments after its name. A command throws UsageError for wrong arguments and returns its exit status.
+// What a command needs of Qt: files and text alone, or fonts and painting too.
+enum class ToolNeeds { Files, Painting };
+
+// One subcommand: "json", its arguments for the usage text, one line on what it does, what it needs, and the
+// function that runs it with the arguments after its name. A command throws UsageError for wrong arguments and
+// returns its exit status.
 struct ToolCommand
 {
     const char* name;
     const char* arguments;
     const char* summary;
+    ToolNeeds needs;
     int (*run)(const QStringList& arguments);
 };
 
 // Opens an inquiry the way the window's Open does (OpenInquiryFile). The reader's messages go to stderr as they
 // stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
-int openInquiry(AnfrageNotebook& notebook, const QString& fileName);
+int openInquiry(Inquiry& inquiry, const QString& fileName);
 
 // stdout and stderr; text as UTF-8, a message with a line break after it.
 void writeOut(const QByteArray& bytes);

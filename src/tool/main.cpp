@@ -5,11 +5,12 @@
 #include "fonts/StandInFonts.h"
 #include "tool/ToolCommand.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -24,11 +25,12 @@ namespace {
 
 // To add a command: a run function (in its own file beside this one, declared in ToolCommand.h) and a line here.
 constexpr ToolCommand commands[] = {
-    {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", runJson},
-    {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", runNormalize},
-    {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", runCheck},
+    {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", ToolNeeds::Files, runJson},
+    {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", ToolNeeds::Files, runNormalize},
+    {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", ToolNeeds::Files, runCheck},
     {"pdf", "FILE OUT [--sheets S] [--pdfa]",
-     "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B; --pdfa: PDF/A-1b zum Archivieren", runPdf},
+     "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B; --pdfa: PDF/A-1b zum Archivieren",
+     ToolNeeds::Painting, runPdf},
 };
 
 QString usage()
@@ -59,13 +61,37 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     }
 }
 
+// The command named first, if there is one of that name.
+const ToolCommand* commandNamed(const QString& name)
+{
+    const auto command = std::find_if(std::begin(commands), std::end(commands),
+                                      [&name](const ToolCommand& c) { return name == QLatin1String(c.name); });
+    return command == std::end(commands) ? nullptr : command;
+}
+
+// Only printing needs fonts and a platform to paint on; reading, checking and writing files start no more of Qt
+// than its core, so that they run quickly and on a machine without any display or platform plugin.
+std::unique_ptr<QCoreApplication> startQt(int& argc, char* argv[])
+{
+    const ToolCommand* command = argc > 1 ? commandNamed(QString::fromLocal8Bit(argv[1])) : nullptr;
+    if (!command || command->needs == ToolNeeds::Files) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    // On Windows the offscreen platform reads no system fonts: the printout's fonts are registered here, from
+    // the system's font folder or else the stand-ins beside the tool, so that PDFs are drawn and embed them as
+    // the window's printouts do.
+    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    return app;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
 #ifdef Q_OS_WIN
     // The tool writes bytes: JSON and messages end their lines with LF, as on every other system, and a file
     // redirected from stdout is the same file everywhere.
@@ -75,13 +101,9 @@ int main(int argc, char* argv[])
     SetConsoleOutputCP(CP_UTF8);
 #endif
     qInstallMessageHandler(quietQtMessages);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = startQt(argc, argv);
     // A printout dates itself as the window's would.
     useGermanWithoutSystemLocale();
-    // On Windows the offscreen platform reads no system fonts: the printout's fonts are registered here, from
-    // the system's font folder or else the stand-ins beside the tool, so that PDFs are drawn and embed them as
-    // the window's printouts do.
-    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {
@@ -97,9 +119,8 @@ int main(int argc, char* argv[])
         writeOut(usage().toUtf8() + '\n');
         return ExitDone;
     }
-    const auto command = std::find_if(std::begin(commands), std::end(commands),
-                                      [&name](const ToolCommand& c) { return name == QLatin1String(c.name); });
-    if (command == std::end(commands)) {
+    const ToolCommand* command = commandNamed(name);
+    if (!command) {
         return usageError(QStringLiteral("unbekannter Befehl \"%1\".").arg(name));
     }
     try {

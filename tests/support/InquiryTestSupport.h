@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class AnfrageNotebook;
+class Inquiry;
 
 // Helpers for the tests of inquiry files.
 
@@ -12,13 +13,16 @@ class AnfrageNotebook;
 // and a trailing line break, and the states of sheet 5 that only a hand-made file gives (both "schwierig" boxes
 // checked, the assurance checked while a dispute is declared, text in the disabled category memo).
 void fillFullInquiry(AnfrageNotebook& notebook);
+void fillFullInquiry(Inquiry& inquiry);
 
 // What differs from a freshly reset notebook, field by field in enumeration order: "name=value" (check boxes and
 // radio buttons as "Ja"/"Nein"), "name:disabled" or "name:enabled", and "name:#rrggbb" for a memo's background.
 QStringList changedFields(const AnfrageNotebook& notebook);
+QStringList changedFields(const Inquiry& inquiry);
 
-// Every field with its value, enabled state and memo background, for comparing two notebooks.
+// Every field with its value, enabled state and memo background, for comparing two notebooks or two inquiries.
 QStringList fieldStates(const AnfrageNotebook& notebook);
+QStringList fieldStates(const Inquiry& inquiry);
 
 // Qt's description of the failure to open a file that does not exist, in a folder that exists or not, or whose
 // name the system does not allow: errno's text, or on Windows the system's text for its own error code.

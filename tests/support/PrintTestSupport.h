@@ -2,7 +2,7 @@
 
 #include "RecordingDevice.h"
 
-#include "form/AnfrageNotebook.h"
+#include "inquiry/Inquiry.h"
 #include "print/PrintContext.h"
 #include "print/PrintJob.h"
 
@@ -24,7 +24,7 @@ struct RecordedJob
         const lumora::PageMetrics& metrics = a4At254(), int charWidth = 20, int lineHeight = 40,
         lumora::Clock clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 0)); });
 
-    AnfrageNotebook form;
+    Inquiry form;
     RecordingDevice device;
     TDrawHelper helper;
     TPrintContext context;

@@ -1,4 +1,4 @@
-#include "check/MissingInputMarks.h"
+#include "form/MissingInputMarks.h"
 
 #include "check/CompletenessCheck.h"
 #include "form/AnfrageNotebook.h"
@@ -33,7 +33,7 @@ void MissingInputMarks::scheduleUpdate()
 void MissingInputMarks::update()
 {
     m_pending = false;
-    const MissingList missing = m_active ? FindMissing(m_notebook, m_lists) : MissingList();
+    const MissingList missing = m_active ? FindMissing(m_notebook.inquiry(), m_lists) : MissingList();
     MultiRowTabBar* tabs = m_notebook.tabBar();
     for (int sheet = 1; sheet < tabs->count(); ++sheet) {
         QStringList lines;
@@ -49,10 +49,8 @@ void MissingInputMarks::update()
     QList<QList<QWidget*>> groups;
     for (const MissingItem& item : missing) {
         QList<QWidget*> group;
-        for (const QString& name : item.fields) {
-            if (QWidget* field = m_notebook.field(name)) {
-                group << field;
-            }
+        for (Field field : item.fields) {
+            group << m_notebook.field(field);
         }
         if (!group.isEmpty()) {
             groups << group;

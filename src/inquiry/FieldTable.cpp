@@ -1,4 +1,4 @@
-#include "form/FieldTable.h"
+#include "inquiry/FieldTable.h"
 
 #include <algorithm>
 #include <array>
