@@ -3,6 +3,7 @@
 #include "inquiry/FieldRules.h"
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
+#include "printer/QtPrintDevice.h"
 
 #include <QApplication>
 #include <QPrinter>

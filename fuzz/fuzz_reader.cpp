@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the inquiry reader. Besides crashes and sanitizer reports it checks two properties: the
 // parser under the reader never reported a construct the markup scanner holds back (an entity declaration, too many
-// attributes or namespaces), and what the reader left in the fields, written and read back, gives the same values (a
+// attributes or namespaces), and what the reader left in the inquiry, written and read back, gives the same values (a
 // text of XML white space alone comes back empty, as the format says). Most inputs change no field; for them the
 // round trip is skipped, since it would only write and read the empty inquiry again. Run it through fuzz/run, which
 // seeds it from the test fixtures.
@@ -9,20 +9,14 @@
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
 #include "file/XmlNodeReader.h"
-#include "form/AnfrageNotebook.h"
-#include "form/FieldAccess.h"
+#include "inquiry/Inquiry.h"
 
-#include <QApplication>
 #include <QBuffer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
-
-std::unique_ptr<QApplication> application;
-std::unique_ptr<AnfrageNotebook> notebook;
 
 bool isXmlSpace(const QString& text)
 {
@@ -34,15 +28,14 @@ bool isXmlSpace(const QString& text)
     return true;
 }
 
-QStringList values()
+QStringList values(const Inquiry& inquiry)
 {
     QStringList result;
     for (const FieldDef& entry : fieldDefs()) {
-        const QWidget* field = notebook->field(QString::fromLatin1(entry.name));
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
-            result << (fieldChecked(field) ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+            result << (inquiry.isChecked(entry.field) ? QStringLiteral("Ja") : QStringLiteral("Nein"));
         } else {
-            result << fieldText(field);
+            result << inquiry.text(entry.field);
         }
     }
     return result;
@@ -58,15 +51,12 @@ QStringList blanksEmptied(QStringList values)
     return values;
 }
 
-// The values of a reset notebook.
-QStringList resetValues;
-
-LoadResult load(const QByteArray& bytes)
+LoadResult load(Inquiry& inquiry, const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return LoadInquiry(*notebook, buffer);
+    return LoadInquiry(inquiry, buffer);
 }
 
 // The reader stops at the first element it cannot read; the node layer under it is read to the end here on its own,
@@ -88,19 +78,10 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The reader needs no application object: it reads bytes into a value.
     qInstallMessageHandler(quiet);
-    application = std::make_unique<QApplication>(*argc, *argv);
-    notebook = std::make_unique<AnfrageNotebook>();
-    notebook->ResetFields();
-    resetValues = values();
-    // Qt's own globals, made while the application starts, are destroyed before ours would be: end first.
-    std::atexit([] {
-        notebook.reset();
-        application.reset();
-    });
     return 0;
 }
 
@@ -108,21 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     requireScannerHeldBack(bytes);
-    notebook->ResetFields();
+    Inquiry inquiry;
     try {
-        load(bytes);
+        load(inquiry, bytes);
     } catch (const LumoraError&) {
         // Errors are what much of the input deserves; the fields hold what was applied before.
     }
-    const QStringList read = values();
-    if (read == resetValues) {
+    if (inquiry == Inquiry()) {
         return 0;
     }
-    const QStringList expected = blanksEmptied(read);
-    const QByteArray written = InquiryXml(*notebook);
-    notebook->ResetFields();
+    const QStringList expected = blanksEmptied(values(inquiry));
+    const QByteArray written = InquiryXml(inquiry);
+    Inquiry reread;
     try {
-        if (load(written).outcome != LoadResult::Outcome::Read) {
+        if (load(reread, written).outcome != LoadResult::Outcome::Read) {
             std::fprintf(stderr, "written file not read as an inquiry\n");
             std::abort();
         }
@@ -130,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "written file refused: %s\n", error.what());
         std::abort();
     }
-    if (values() != expected) {
+    if (values(reread) != expected) {
         std::fprintf(stderr, "values changed by writing and reading:\n%s\n", written.constData());
         std::abort();
     }

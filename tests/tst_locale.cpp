@@ -1,6 +1,7 @@
 #include "PrintTestSupport.h"
-#include "app/GermanLocale.h"
+#include "app/LocaleFileModel.h"
 #include "app/QtPrompts.h"
+#include "core/GermanLocale.h"
 #include "form/AnfrageNotebook.h"
 #include "inquiry/FieldRules.h"
 #include "inquiry/Inquiry.h"

@@ -9,7 +9,7 @@
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "print/PrintJob.h"
-#include "print/QtPrintDevice.h"
+#include "printer/QtPrintDevice.h"
 
 #include <QDir>
 #include <QFontInfo>

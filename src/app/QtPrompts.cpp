@@ -1,6 +1,6 @@
 #include "app/QtPrompts.h"
 
-#include "app/GermanLocale.h"
+#include "app/LocaleFileModel.h"
 #include "app/MessageLayout.h"
 #include "app/ufrmInfo.h"
 

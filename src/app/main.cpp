@@ -1,6 +1,6 @@
-#include "app/GermanLocale.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
+#include "core/GermanLocale.h"
 #include "fonts/StandInFonts.h"
 
 #include <QApplication>

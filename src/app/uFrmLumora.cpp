@@ -12,7 +12,7 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "help/uFillAusfuellHinweis.h"
-#include "print/PrintCommand.h"
+#include "printer/PrintCommand.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -29,31 +29,39 @@ bool isLineBreak(QChar c)
 
 QString memoLineBreaks(const QString& text)
 {
-    // Most texts already hold CR LF alone, and a long memo is not copied for nothing.
+    // Most texts already hold CR LF alone, and a long memo is not copied for nothing. Otherwise one pass counts the
+    // room the CR LF pairs need and one writes them: appending character by character costs a memo of megabytes
+    // a multiple of reading it.
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    qsizetype size = 0;
     bool asStored = true;
-    for (qsizetype i = 0; i < text.size() && asStored; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            ++i;
-        } else if (isLineBreak(c)) {
+    for (const QChar* in = begin; in != end; ++in) {
+        if (*in == u'\r' && in + 1 != end && in[1] == u'\n') {
+            ++in;
+            size += 2;
+        } else if (isLineBreak(*in)) {
             asStored = false;
+            size += 2;
+        } else {
+            ++size;
         }
     }
     if (asStored) {
         return text;
     }
-    QString result;
-    result.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!isLineBreak(c)) {
-            result += c;
+    QString result(size, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (const QChar* in = begin; in != end; ++in) {
+        if (!isLineBreak(*in)) {
+            *out++ = *in;
             continue;
         }
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            ++i;
+        if (*in == u'\r' && in + 1 != end && in[1] == u'\n') {
+            ++in;
         }
-        result += QLatin1String("\r\n");
+        *out++ = u'\r';
+        *out++ = u'\n';
     }
     return result;
 }

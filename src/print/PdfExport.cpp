@@ -3,20 +3,9 @@
 #include "core/LumoraError.h"
 #include "print/CopiesDevice.h"
 
-#include <QPrinter>
-
 using lumora::Clock;
 using lumora::PageMetrics;
 using lumora::SheetRange;
-
-void setUpPdfPrinter(QPrinter& printer, const QString& fileName)
-{
-    const PdfOptions options = a4PdfOptions();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printer.setResolution(options.resolution);
-    printer.setPageLayout(options.layout);
-}
 
 PdfFileDevice::PdfFileDevice(const QString& fileName, const PdfOptions& options)
     : m_file(fileName), m_writer(&m_file), m_resolution(options.resolution), m_canvas(m_writer)

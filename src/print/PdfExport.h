@@ -2,18 +2,13 @@
 
 #include "print/PdfFile.h"
 #include "print/PrintJob.h"
-#include "print/QtPrintDevice.h"
+#include "print/QtCanvas.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
 
 class Inquiry;
-class QPrinter;
-
-// Sets the printer up to write a PDF file: A4 at 600 dpi, the printable area 100 device pixels in from each edge.
-void setUpPdfPrinter(QPrinter& printer, const QString& fileName);
-
 // A print device that writes a PDF file as a whole or not at all (PdfFile): commit puts the finished document in
 // place of the target; a device destroyed without commit leaves the target as it was. The document declares its
 // title and "Lumora" as its creator.

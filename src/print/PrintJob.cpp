@@ -115,3 +115,8 @@ int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, con
     device.endDoc();
     return context.PageCount;
 }
+
+QString nothingToPrintMessage()
+{
+    return QStringLiteral("Es gibt nichts zu drucken.");
+}

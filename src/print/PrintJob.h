@@ -32,3 +32,6 @@ int printInquiry(PrintDevice& device, const Inquiry& form, lumora::SheetRange ra
 
 // The pages printInquiry would print, found by its counting pass alone; the device is not asked to draw.
 int countPages(PrintDevice& device, const Inquiry& form, lumora::SheetRange range);
+
+// The message when no sheet of the range holds input.
+QString nothingToPrintMessage();

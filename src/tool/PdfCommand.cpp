@@ -1,7 +1,6 @@
 #include "core/LumoraError.h"
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
-#include "print/PrintCommand.h"
 #include "tool/ToolCommand.h"
 
 #include <QCommandLineParser>

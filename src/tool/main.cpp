@@ -1,6 +1,6 @@
 // lumora-tool: looks into inquiry files without the window, with the same library as the window.
 
-#include "app/GermanLocale.h"
+#include "core/GermanLocale.h"
 #include "core/LumoraError.h"
 #include "fonts/StandInFonts.h"
 #include "tool/ToolCommand.h"

@@ -13,10 +13,8 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
-
-// The canvas of a QPrinter through a QPainter: a real printer, a PDF file or the preview alike. Metrics are
-// taken on the printer, so they are in its device pixels also before the document begins. Text is measured and
+// The canvas of a paint device through a QPainter: a real printer, a PDF file or the preview alike. Metrics are
+// taken on the device, so they are in its device pixels also before the document begins. Text is measured and
 // drawn without kerning, so that a line breaks at the same place on every printer and in every PDF viewer; the
 // width of a text is then the sum of its characters' advances, which the canvas keeps per font instead of shaping
 // every text it is asked about.
@@ -69,28 +67,6 @@ private:
     std::vector<std::unique_ptr<Advances>> m_advances;
     Advances* m_current = nullptr;
     std::vector<std::pair<QRawFont, QList<quint32>>> m_blankGlyphs;
-};
-
-class QtPrintDevice : public PrintDevice
-{
-public:
-    // The printer must outlive the device; its settings (resolution, paper, margins) are read as they are.
-    explicit QtPrintDevice(QPrinter& printer);
-    ~QtPrintDevice() override;
-
-    lumora::PageMetrics metrics() const override;
-    lumora::Canvas& canvas() override { return m_canvas; }
-
-    void beginDoc(const QString& title) override;
-    void newPage() override;
-    void endDoc() override;
-
-private:
-    QString printerName() const;
-
-    QPrinter& m_printer;
-    QPainter m_painter;
-    QtCanvas m_canvas;
 };
 
 // The family "Arial" is printed in Liberation Sans, which has the same metrics, wherever Arial itself is missing.

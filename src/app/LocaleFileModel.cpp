@@ -1,6 +1,7 @@
-#include "app/GermanLocale.h"
+#include "app/LocaleFileModel.h"
 
 #include <QFileSystemModel>
+#include <QLocale>
 
 namespace {
 
@@ -9,19 +10,6 @@ constexpr int sizeColumn = 1;
 constexpr int dateColumn = 3;
 
 } // namespace
-
-QLocale localeForDatesAndNumbers(const QLocale& system)
-{
-    if (system.language() == QLocale::C) {
-        return QLocale(QLocale::German, QLocale::Germany);
-    }
-    return system;
-}
-
-void useGermanWithoutSystemLocale()
-{
-    QLocale::setDefault(localeForDatesAndNumbers(QLocale::system()));
-}
 
 QVariant LocaleFileModel::data(const QModelIndex& index, int role) const
 {

@@ -18,6 +18,3 @@ QString checkSomethingToPrint(QPrinter& printer, const Inquiry& form, lumora::Sh
 
 // True when the printer writes a PDF file rather than printing or filling a preview.
 bool printsToPdfFile(QPrinter& printer);
-
-// The message when no sheet of the range holds input.
-QString nothingToPrintMessage();

@@ -1,18 +1,13 @@
-#include "print/PrintCommand.h"
+#include "printer/PrintCommand.h"
 
 #include "print/PdfExport.h"
-#include "print/QtPrintDevice.h"
+#include "printer/QtPrintDevice.h"
 
 #include <QPaintEngine>
 #include <QPrinter>
 
 using lumora::Clock;
 using lumora::SheetRange;
-
-QString nothingToPrintMessage()
-{
-    return QStringLiteral("Es gibt nichts zu drucken.");
-}
 
 bool printsToPdfFile(QPrinter& printer)
 {
