@@ -33,7 +33,7 @@ struct SampleInquiry
     {
         FieldRules(value).ResetFields();
         FieldRules(value).setText(memoField, escapedMemoText(memoBytes));
-        xml = InquiryXml(value);
+        xml = inquiryXml(value);
         path = dir.filePath(QStringLiteral("anfrage.xml"));
     }
     Inquiry value;
@@ -62,7 +62,7 @@ void BM_WriteInquiryXmlOnly(benchmark::State& state)
 {
     SampleInquiry inquiry(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(InquiryXml(inquiry.value));
+        benchmark::DoNotOptimize(inquiryXml(inquiry.value));
     }
     setCounters(state, inquiry.xml);
 }

@@ -13,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-using lumora::SheetRange;
-
 // A problem description of the given size in bytes: paragraphs of German-looking words of 2 to 12 letters, some
 // paragraphs long, some a single line, some empty, joined by CR LF as a memo holds them.
 namespace {

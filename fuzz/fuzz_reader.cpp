@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QStringList expected = blanksEmptied(values(inquiry));
-    const QByteArray written = InquiryXml(inquiry);
+    const QByteArray written = inquiryXml(inquiry);
     Inquiry reread;
     try {
         if (load(reread, written).outcome != LoadResult::Outcome::Read) {

@@ -235,7 +235,7 @@ void TestAusfuellHinweis::startSequenceLoadsIt()
     const QString typed = view->toPlainText();
     QVERIFY(typed.startsWith(QLatin1String("Notiz ") + title));
     QVERIFY(!window.modified());
-    QVERIFY(!InquiryXml(window.pcAnfrage()->inquiry()).contains("Notiz"));
+    QVERIFY(!inquiryXml(window.pcAnfrage()->inquiry()).contains("Notiz"));
     window.Neu1Click();
     QVERIFY(prompts.confirmations.isEmpty());
     QCOMPARE(view->toPlainText(), typed);

@@ -144,7 +144,7 @@ void TestInquiryWriter::textsRoundTrip()
     Inquiry inquiry;
     FieldRules(inquiry).ResetFields();
     FieldRules(inquiry).setText(fieldDef(field)->field, text);
-    const QByteArray xml = InquiryXml(inquiry);
+    const QByteArray xml = inquiryXml(inquiry);
     QVERIFY2(xml.contains(written), xml.constData());
 
     QTemporaryDir dir;
@@ -188,7 +188,7 @@ void TestInquiryWriter::everyCharacterComesBack()
         FieldRules(written).setText(fieldDef(field)->field, text);
         QCOMPARE(written.text(fieldDef(field)->field), text);
     }
-    const QByteArray xml = InquiryXml(written);
+    const QByteArray xml = inquiryXml(written);
     QVERIFY(xml.contains(">" + text.toUtf8() + "<"));
     QVERIFY(xml.contains("value=\"" + text.toUtf8() + "\""));
 
@@ -201,7 +201,7 @@ void TestInquiryWriter::everyCharacterComesBack()
     for (const QString& field : fields) {
         QCOMPARE(read.text(fieldDef(field)->field), text);
     }
-    QCOMPARE(InquiryXml(read), xml);
+    QCOMPARE(inquiryXml(read), xml);
 }
 
 void TestInquiryWriter::saveIntoMissingFolderFails()
@@ -242,7 +242,7 @@ void TestInquiryWriter::writeErrors()
 
     Inquiry inquiry;
     fillFullInquiry(inquiry);
-    const QByteArray expected = InquiryXml(inquiry);
+    const QByteArray expected = inquiryXml(inquiry);
     FailingDevice device;
     device.takeAtMost(takeAtMost);
     if (failAt < 0) {
@@ -313,7 +313,7 @@ void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
     Inquiry larger;
     fillFullInquiry(larger);
     FieldRules(larger).setText(Field::memProblembeschreibung, QString(memoSize, QLatin1Char('x')));
-    QVERIFY(InquiryXml(larger).size() > freeBytes);
+    QVERIFY(inquiryXml(larger).size() > freeBytes);
     try {
         SaveInquiryFile(larger, path);
         QFAIL("no error");

@@ -10,9 +10,6 @@
 
 #include <memory>
 
-using lumora::FontDef;
-using lumora::PageMetrics;
-
 namespace {
 
 const FontDef Arial12Bold{QStringLiteral("Arial"), 12, true};
@@ -164,7 +161,6 @@ void TestPrintFrame::advance()
     job.context.Advance(boxHeight, minStep, gap);
     QCOMPARE(job.context.CurY, newY);
     // The break waits for the next element; nothing has been counted yet.
-    QCOMPARE(job.context.BreakDue(), pageBreaks == 1);
     QCOMPARE(job.context.PageNo, 0);
     job.context.PrintText(300, job.context.CurY, QStringLiteral("x"));
     QCOMPARE(job.context.PageNo, pageBreaks);

@@ -17,11 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using lumora::Canvas;
-using lumora::FontDef;
-using lumora::PageMetrics;
-using lumora::SheetRange;
-
 namespace {
 
 const QDateTime PrintDate(QDate(2024, 3, 5), QTime(9, 0));

@@ -7,11 +7,6 @@
 
 #include <limits>
 
-using lumora::Canvas;
-using lumora::FontDef;
-using lumora::PageMetrics;
-using lumora::Rect;
-
 // At 254 pixels per inch a device pixel is a tenth of a millimetre, so lengths read the same on both sides. The
 // recording canvas makes every character 10 pixels wide and every line 40 high.
 namespace {

@@ -11,10 +11,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using lumora::FontDef;
-using lumora::PageMetrics;
-using lumora::SheetRange;
-
 // What a reader of the printed paper sees, on a recording device of fixed metrics: 0.1 mm per pixel, 2 mm per
 // character, 4 mm per line, A4 without offsets, content down to y 2870.
 namespace {

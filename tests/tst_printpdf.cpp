@@ -30,8 +30,6 @@
 #include <sys/stat.h>
 #endif
 
-using lumora::SheetRange;
-
 // The PDF file as a document: lines that show, its title and creator, PDF/A, copies, and a file that is written as a
 // whole or not at all.
 namespace {

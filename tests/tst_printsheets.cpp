@@ -10,8 +10,6 @@
 
 #include <QTest>
 
-using lumora::FontDef;
-
 namespace {
 
 const QString MandatoryPlaceholder = QStringLiteral("< hier fehlt noch Ihre Pflichteingabe >");

@@ -164,7 +164,7 @@ void TestRecovery::typingWritesOnSchedule()
             store.waitForWrites();
             QFile copy(store.ownInquiryPath());
             QVERIFY(copy.open(QIODevice::ReadOnly));
-            QCOMPARE(copy.readAll(), InquiryXml(notebook));
+            QCOMPARE(copy.readAll(), inquiryXml(notebook));
         }
     }
     QCOMPARE(written, (QList<qint64>{30000, 45000}));
@@ -677,7 +677,7 @@ void TestRecovery::latestCopyWins()
     QVERIFY(store.write(notebook, QString()));
     FieldRules(notebook).ResetFields();
     FieldRules(notebook).setText(Field::edStammOrt, QStringLiteral("zweite"));
-    const QByteArray latest = InquiryXml(notebook);
+    const QByteArray latest = inquiryXml(notebook);
     QVERIFY(store.write(notebook, QStringLiteral("/daten/zweite.xml")));
     store.waitForWrites();
     QFile copy(store.ownInquiryPath());
@@ -722,7 +722,7 @@ void TestRecovery::endingFinishesWriteInHand()
     }
     QFile copy(path);
     QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), InquiryXml(notebook));
+    QCOMPARE(copy.readAll(), inquiryXml(notebook));
 }
 
 void TestRecovery::failedWriteSaysNothing()

@@ -181,7 +181,7 @@ void TestSaving::symbolicLinkToAFileIsFollowed()
     fillFullInquiry(full);
     SaveInquiryFile(full, link);
     QCOMPARE(typeOf(link), mode_t(S_IFLNK));
-    QCOMPARE(readFile(file), InquiryXml(full));
+    QCOMPARE(readFile(file), inquiryXml(full));
 
     SaveInquiryFile(empty, file);
     const Result result = normalize(link);
@@ -312,7 +312,7 @@ void TestSaving::pdfKeepsOwnerAndGroup()
     Inquiry notebook;
     fillFullInquiry(notebook);
 
-    exportPdf(notebook, path, lumora::SheetRange{2, 2});
+    exportPdf(notebook, path, SheetRange{2, 2});
     QVERIFY(readFile(path).startsWith("%PDF"));
     struct stat after;
     QCOMPARE(::stat(name.constData(), &after), 0);

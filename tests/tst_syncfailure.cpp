@@ -96,7 +96,7 @@ void TestSyncFailure::writersKeepTheEarlierFile()
     try {
         const FailingSync failingSync;
         if (writer == QLatin1String("pdf")) {
-            exportPdf(notebook, path, lumora::SheetRange{1, 7});
+            exportPdf(notebook, path, SheetRange{1, 7});
         } else {
             SaveInquiryFile(notebook, path);
         }

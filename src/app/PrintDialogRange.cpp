@@ -2,7 +2,7 @@
 
 #include <QPrinter>
 
-lumora::SheetRange sheetRange(const QPrinter& printer, int currentIndex)
+SheetRange sheetRange(const QPrinter& printer, int currentIndex)
 {
     switch (printer.printRange()) {
     case QPrinter::Selection:

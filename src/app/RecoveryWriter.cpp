@@ -90,7 +90,7 @@ void RecoveryWriter::writeCopy(const Copy& copy, std::uint64_t generation)
     // A QSaveFile that is not committed takes its temporary file with it.
     QSaveFile inquiry(copy.inquiryPath);
     QSaveFile name(copy.namePath);
-    if (!writeBeside(inquiry, InquiryXml(copy.inquiry)) ||
+    if (!writeBeside(inquiry, inquiryXml(copy.inquiry)) ||
         (!copy.boundFileName.isEmpty() && !writeBeside(name, copy.boundFileName.toUtf8()))) {
         return;
     }

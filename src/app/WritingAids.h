@@ -31,9 +31,7 @@ public:
     // The menu "&Extras" with its two checkable items.
     QMenu* createMenu(QWidget* parent);
 
-    bool spellChecking() const { return m_spellChecking; }
     void setSpellChecking(bool on);
-    bool marking() const { return m_marking; }
     void setMarking(bool on);
 
     SpellChecker& spellChecker() { return *m_checker; }

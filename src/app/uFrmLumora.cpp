@@ -255,7 +255,7 @@ bool TfrmLumora::readInquiry(QString fileName)
     bool held = false;
     QString foreign;
     m_pcAnfrage->changeInquiry([&fileName, &held, &foreign](Inquiry& inquiry) {
-        held = OpenInquiryFile(inquiry, fileName, [&foreign](const QString& message) { foreign = message; });
+        held = openInquiryFile(inquiry, fileName, [&foreign](const QString& message) { foreign = message; });
     });
     // Shown over the emptied fields.
     if (!foreign.isEmpty()) {
@@ -308,7 +308,7 @@ void TfrmLumora::writeInquiry()
     SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname);
     clearModified();
     setTitleWithFile();
-    const QStringList missing = missingLines(FindMissing(m_pcAnfrage->inquiry(), m_requiredFieldLists));
+    const QStringList missing = missingLines(findMissing(m_pcAnfrage->inquiry(), m_requiredFieldLists));
     if (!missing.isEmpty()) {
         m_prompts.savedIncomplete(savedHeading + QStringLiteral("\r\n") + FormatMissingList(missing));
     }
@@ -388,13 +388,13 @@ void TfrmLumora::Drucken1Click()
 void TfrmLumora::Druckvorschau1Click()
 {
     CheckRequiredFields();
-    if (const QString message = checkSomethingToPrint(printer(), m_pcAnfrage->inquiry(), lumora::SheetRange{1, 7});
+    if (const QString message = checkSomethingToPrint(printer(), m_pcAnfrage->inquiry(), SheetRange{1, 7});
         !message.isEmpty()) {
         m_prompts.error(message);
         return;
     }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        guarded([this, &target] { printOnPrinter(target, m_pcAnfrage->inquiry(), lumora::SheetRange{1, 7}); });
+        guarded([this, &target] { printOnPrinter(target, m_pcAnfrage->inquiry(), SheetRange{1, 7}); });
     });
 }
 

@@ -126,7 +126,7 @@ QString FormatMissingList(const QStringList& missing)
     return body;
 }
 
-MissingList FindMissing(const Inquiry& inquiry, const RequiredFieldLists& lists)
+MissingList findMissing(const Inquiry& inquiry, const RequiredFieldLists& lists)
 {
     MissingList missing;
     CheckRequiredList(inquiry, lists.slPflichtStamm, missing, 1);
@@ -149,10 +149,10 @@ QStringList missingLines(const MissingList& items)
 
 QString CheckRequiredFields(const Inquiry& inquiry, const RequiredFieldLists& lists)
 {
-    return FormatMissingMessage(missingLines(FindMissing(inquiry, lists)));
+    return formatMissingMessage(missingLines(findMissing(inquiry, lists)));
 }
 
-QString FormatMissingMessage(const QStringList& missing)
+QString formatMissingMessage(const QStringList& missing)
 {
     if (missing.isEmpty()) {
         return {};

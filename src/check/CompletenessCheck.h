@@ -27,10 +27,10 @@ using MissingList = QList<MissingItem>;
 QString CheckRequiredFields(const Inquiry& inquiry, const RequiredFieldLists& lists);
 
 // Everything the check finds, in the order of the message's lines; the message is made from exactly these.
-MissingList FindMissing(const Inquiry& inquiry, const RequiredFieldLists& lists);
+MissingList findMissing(const Inquiry& inquiry, const RequiredFieldLists& lists);
 
 // The message for these lines: the heading for one line or for several, CR LF and the body. Empty for no lines.
-QString FormatMissingMessage(const QStringList& missing);
+QString formatMissingMessage(const QStringList& missing);
 
 // The lines of the items, in order.
 QStringList missingLines(const MissingList& items);

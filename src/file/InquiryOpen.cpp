@@ -3,7 +3,7 @@
 #include "file/InquiryReader.h"
 #include "inquiry/FieldRules.h"
 
-bool OpenInquiryFile(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& showMessage)
+bool openInquiryFile(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& showMessage)
 {
     FieldRules(inquiry).ResetFields();
     const LoadResult result = LoadInquiryFile(inquiry, fileName);

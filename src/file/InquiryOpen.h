@@ -12,4 +12,4 @@ class Inquiry;
 //
 // Throws LumoraError as LoadInquiryFile does: the fields are reset then, and the elements before a faulty one
 // applied.
-bool OpenInquiryFile(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& showMessage);
+bool openInquiryFile(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& showMessage);

@@ -200,7 +200,7 @@ QString saveFailed(const QString& fileName, const QString& reason)
 
 } // namespace
 
-QByteArray InquiryXml(const Inquiry& inquiry)
+QByteArray inquiryXml(const Inquiry& inquiry)
 {
     QByteArray out;
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
@@ -218,7 +218,7 @@ QByteArray InquiryXml(const Inquiry& inquiry)
 void SaveInquiry(const Inquiry& inquiry, QIODevice& device)
 {
     auto* saveFile = qobject_cast<QSaveFile*>(&device);
-    std::optional<QString> failure = writeAll(device, InquiryXml(inquiry));
+    std::optional<QString> failure = writeAll(device, inquiryXml(inquiry));
     if (failure && saveFile) {
         saveFile->cancelWriting();
     } else if (!failure && saveFile) {
@@ -237,7 +237,7 @@ void SaveInquiryFile(const Inquiry& inquiry, const QString& fileName)
     if (!file.open(QIODevice::WriteOnly)) {
         throw LumoraError(saveFailed(fileName, file.errorString()));
     }
-    std::optional<QString> failure = writeAll(file.device(), InquiryXml(inquiry));
+    std::optional<QString> failure = writeAll(file.device(), inquiryXml(inquiry));
     if (!failure) {
         failure = file.commit();
     }

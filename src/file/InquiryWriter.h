@@ -12,7 +12,7 @@ class QIODevice;
 // per level, one panel per sheet and one control element per field in enumeration order. Characters that XML 1.0
 // cannot carry (control characters other than tab, CR and LF, lone surrogates, U+FFFE, U+FFFF) are written as "?",
 // so that every file written can be read back.
-QByteArray InquiryXml(const Inquiry& inquiry);
+QByteArray inquiryXml(const Inquiry& inquiry);
 
 // Writes the inquiry to fileName, replacing a file of that name (SaveFile). The file is replaced only once it is
 // complete and on the disk: a save that fails leaves the earlier file as it was, leaves no temporary file behind and

@@ -57,7 +57,7 @@ QByteArray fieldLine(const Inquiry& inquiry, const FieldDef& field)
 
 } // namespace
 
-QByteArray InquiryJson(const Inquiry& inquiry)
+QByteArray inquiryJson(const Inquiry& inquiry)
 {
     QByteArray json = "{\n  \"sheets\": [\n";
     for (int sheet = 1; sheet < SheetCount; ++sheet) {

@@ -9,4 +9,4 @@ class Inquiry;
 // with the sheets in notebook order and the fields in enumeration order. The value is the text (memo lines joined
 // by CR LF) or, for check boxes and radio buttons, true or false. The two "Sonstiges" memos add "color", their
 // background as "#rrggbb".
-QByteArray InquiryJson(const Inquiry& inquiry);
+QByteArray inquiryJson(const Inquiry& inquiry);

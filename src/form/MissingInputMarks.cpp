@@ -33,7 +33,7 @@ void MissingInputMarks::scheduleUpdate()
 void MissingInputMarks::update()
 {
     m_pending = false;
-    const MissingList missing = m_active ? FindMissing(m_notebook.inquiry(), m_lists) : MissingList();
+    const MissingList missing = m_active ? findMissing(m_notebook.inquiry(), m_lists) : MissingList();
     MultiRowTabBar* tabs = m_notebook.tabBar();
     for (int sheet = 1; sheet < tabs->count(); ++sheet) {
         QStringList lines;
@@ -44,7 +44,7 @@ void MissingInputMarks::update()
         }
         tabs->setTabMarked(sheet, !lines.isEmpty());
         // The message the check would show if this sheet were all there is, with the line breaks of a tooltip.
-        tabs->setTabToolTip(sheet, FormatMissingMessage(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        tabs->setTabToolTip(sheet, formatMissingMessage(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
     QList<QList<QWidget*>> groups;
     for (const MissingItem& item : missing) {

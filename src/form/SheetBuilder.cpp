@@ -180,6 +180,14 @@ void SheetBuilder::buildStamm()
     // The name row keeps the spacing of the rows below (the same gap above its labels and between label and field),
     // and its four fields stand apart instead of touching.
     grid->setRowMinimumHeight(row++, 4);
+    addNameRow(grid, row);
+    addAddressRows(grid, row);
+    grid->setRowStretch(row, 1);
+}
+
+// The four fields of the name row side by side below their labels, over two rows of the grid from row on.
+void SheetBuilder::addNameRow(QGridLayout* grid, int& row)
+{
     auto* names = new QGridLayout;
     names->setVerticalSpacing(grid->verticalSpacing());
     names->setHorizontalSpacing(nameRowSpacing);
@@ -198,7 +206,11 @@ void SheetBuilder::buildStamm()
     grid->addWidget(mark("Label13"), row + 1, 0);
     grid->addLayout(names, row, 1, 2, 1);
     row += 2;
+}
 
+// The address fields one below the other, each below its label, with the star of a mandatory one left of it.
+void SheetBuilder::addAddressRows(QGridLayout* grid, int& row)
+{
     struct Row
     {
         Label label;
@@ -229,7 +241,6 @@ void SheetBuilder::buildStamm()
             grid->addWidget(edit, row++, 1);
         }
     }
-    grid->setRowStretch(row, 1);
 }
 
 void SheetBuilder::buildFreitext(Label caption, Label always, Field memo)

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QGridLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -35,6 +36,8 @@ private:
     QLabel* fieldLabel(Label id, Field buddy);
 
     void buildStamm();
+    void addNameRow(QGridLayout* grid, int& row);
+    void addAddressRows(QGridLayout* grid, int& row);
     void buildFreitext(Label caption, Label always, Field memo);
     void buildHintergrund();
     // The named choices one below the other, then "Sonstiges" with its memo in one row.

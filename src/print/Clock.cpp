@@ -1,10 +1,6 @@
 #include "print/Clock.h"
 
-namespace lumora {
-
 Clock systemClock()
 {
     return [] { return QDateTime::currentDateTime(); };
 }
-
-} // namespace lumora

@@ -4,10 +4,6 @@
 
 #include <functional>
 
-namespace lumora {
-
 // Where the printout's footer takes the print date from; tests set their own.
 using Clock = std::function<QDateTime()>;
 Clock systemClock();
-
-} // namespace lumora

@@ -1,8 +1,5 @@
 #include "print/CopiesDevice.h"
 
-using lumora::Canvas;
-using lumora::FontDef;
-
 CopiesDevice::CopiesDevice(PrintDevice& target, int copies, bool collate)
     : m_target(target), m_copies(std::max(copies, 1)), m_collate(collate)
 {

@@ -9,21 +9,21 @@
 // Prints a job several times onto one target that cannot make copies itself (a PDF file). Text is measured on the
 // target as the job goes; what is drawn is kept page by page and given to the target when the job ends: collated,
 // the whole document once per copy; otherwise each page as many times as there are copies.
-class CopiesDevice : public PrintDevice, private lumora::Canvas
+class CopiesDevice : public PrintDevice, private Canvas
 {
 public:
     CopiesDevice(PrintDevice& target, int copies, bool collate);
 
-    lumora::PageMetrics metrics() const override { return m_target.metrics(); }
-    lumora::Canvas& canvas() override { return *this; }
+    PageMetrics metrics() const override { return m_target.metrics(); }
+    Canvas& canvas() override { return *this; }
 
     void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
 
 private:
-    lumora::FontDef font() const override { return m_target.canvas().font(); }
-    void setFont(const lumora::FontDef& font) override { m_target.canvas().setFont(font); }
+    FontDef font() const override { return m_target.canvas().font(); }
+    void setFont(const FontDef& font) override { m_target.canvas().setFont(font); }
     int textWidth(const QString& text) override { return m_target.canvas().textWidth(text); }
     int textHeight(const QString& text) override { return m_target.canvas().textHeight(text); }
     void textOut(int x, int y, const QString& text) override;
@@ -33,7 +33,7 @@ private:
     void ellipse(int left, int top, int right, int bottom) override;
 
     // One drawing of a page, with the font it was made in.
-    using Drawing = std::function<void(lumora::Canvas&)>;
+    using Drawing = std::function<void(Canvas&)>;
     void keep(Drawing drawing);
 
     PrintDevice& m_target;

@@ -2,13 +2,6 @@
 
 #include "print/PrintContext.h"
 
-using lumora::Canvas;
-using lumora::FieldFontSize;
-using lumora::LineGap;
-using lumora::LineHeightReference;
-using lumora::PrintFontName;
-using lumora::Rect;
-
 namespace {
 
 const QString Mark = QStringLiteral("*");
@@ -120,7 +113,7 @@ int PrintMemoField(TPrintContext& context, const QString& text, int x, int width
     return PrintFieldBox(context, shownText(text, Mandatory), x, width, MaxLines, Marked);
 }
 
-int MeasureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
+int measureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
 {
     Canvas& canvas = context.canvas();
     const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(LineHeightReference))};

@@ -22,7 +22,7 @@ int PrintEditField(TPrintContext& context, const QString& text, int x, int width
                    bool Marked);
 
 // The height the box of PrintEditField takes when it fits on the page, wherever it stands.
-int MeasureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory);
+int measureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory);
 
 // These draw in the printing pass only.
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked);

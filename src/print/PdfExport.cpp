@@ -3,10 +3,6 @@
 #include "core/LumoraError.h"
 #include "print/CopiesDevice.h"
 
-using lumora::Clock;
-using lumora::PageMetrics;
-using lumora::SheetRange;
-
 PdfFileDevice::PdfFileDevice(const QString& fileName, const PdfOptions& options)
     : m_file(fileName), m_writer(&m_file), m_resolution(options.resolution), m_canvas(m_writer)
 {

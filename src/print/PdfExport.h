@@ -18,8 +18,8 @@ public:
     PdfFileDevice(const QString& fileName, const PdfOptions& options);
     ~PdfFileDevice() override;
 
-    lumora::PageMetrics metrics() const override;
-    lumora::Canvas& canvas() override { return m_canvas; }
+    PageMetrics metrics() const override;
+    Canvas& canvas() override { return m_canvas; }
 
     void beginDoc(const QString& title) override;
     void newPage() override;
@@ -40,5 +40,5 @@ private:
 // Prints the range of the inquiry to a PDF file; returns the number of pages. When no sheet of the range holds
 // input nothing is written and 0 returned. Throws LumoraError when the file cannot be written; the file that was
 // there before is then kept unchanged.
-int exportPdf(const Inquiry& form, const QString& fileName, lumora::SheetRange range,
-              const lumora::Clock& clock = lumora::systemClock(), const PdfOptions& options = a4PdfOptions());
+int exportPdf(const Inquiry& form, const QString& fileName, SheetRange range, const Clock& clock = systemClock(),
+              const PdfOptions& options = a4PdfOptions());

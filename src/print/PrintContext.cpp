@@ -4,11 +4,6 @@
 
 #include <QLocale>
 
-using lumora::Canvas;
-using lumora::Clock;
-using lumora::FontDef;
-using lumora::PageMetrics;
-
 namespace {
 
 constexpr int TitleFontSize = 12;
@@ -25,7 +20,7 @@ constexpr int FooterGap = 50;
 
 const QChar Ellipsis(0x2026);
 
-const QString& Arial = lumora::PrintFontName;
+const QString& Arial = PrintFontName;
 
 } // namespace
 

@@ -19,7 +19,7 @@ class Inquiry;
 class TPrintContext
 {
 public:
-    TPrintContext(PrintDevice& device, const Inquiry& form, TDrawHelper& drawHelper, lumora::Clock clock);
+    TPrintContext(PrintDevice& device, const Inquiry& form, TDrawHelper& drawHelper, Clock clock);
 
     bool Printing = false;
     int PageNo = 0;
@@ -50,7 +50,6 @@ public:
     void Advance(int BoxHeight, int MinStep, int Gap);
     // The cursor goes to the top of the next page, as Advance does when a step does not fit.
     void BreakPage();
-    bool BreakDue() const { return m_breakDue; }
     // Called by everything that puts something on the page, in both passes alike: a due page break happens now,
     // with the footer of the new page and the continuation title; the font in effect before stays in effect.
     void PlaceOnPage();
@@ -70,14 +69,14 @@ public:
     int FromDeviceY(int pixels) const { return fromDevice(pixels, PixelsPerInchY); }
 
     PrintDevice& device() { return m_device; }
-    lumora::Canvas& canvas() { return m_device.canvas(); }
+    Canvas& canvas() { return m_device.canvas(); }
 
 private:
     int rightAlignedX(const QString& text);
     void newDevicePage();
 
     PrintDevice& m_device;
-    lumora::Clock m_clock;
+    Clock m_clock;
     bool m_breakDue = false;
     int m_pagesBegun = 0;
 };

@@ -10,8 +10,6 @@
 // The printer as the print code sees it: its capabilities, the document and its pages, and a canvas to draw on.
 // Every position and size here is in device pixels; the canvas origin is the top-left corner of the printable area.
 
-namespace lumora {
-
 // A font as the printout names it: family, size and whether it is bold.
 struct FontDef
 {
@@ -55,15 +53,13 @@ public:
     virtual void ellipse(int left, int top, int right, int bottom) = 0;
 };
 
-} // namespace lumora
-
 class PrintDevice
 {
 public:
     virtual ~PrintDevice() = default;
 
-    virtual lumora::PageMetrics metrics() const = 0;
-    virtual lumora::Canvas& canvas() = 0;
+    virtual PageMetrics metrics() const = 0;
+    virtual Canvas& canvas() = 0;
 
     // The document: begin, further pages, end. Each throws LumoraError when the printer refuses. The title names
     // the job and, in a PDF file, the document.

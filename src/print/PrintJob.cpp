@@ -3,10 +3,7 @@
 #include "core/LumoraError.h"
 #include "print/SheetPrinters.h"
 
-using lumora::Clock;
-using lumora::SheetRange;
-
-void setUpDrawHelper(TDrawHelper& drawHelper, const lumora::PageMetrics& metrics)
+void setUpDrawHelper(TDrawHelper& drawHelper, const PageMetrics& metrics)
 {
     drawHelper.PixelsPerInchX = metrics.pixelsPerInchX;
     drawHelper.PixelsPerInchY = metrics.pixelsPerInchY;
@@ -66,7 +63,7 @@ struct Job
 
 int countPages(PrintDevice& device, const Inquiry& form, SheetRange range)
 {
-    Job job(device, form, range, lumora::systemClock());
+    Job job(device, form, range, systemClock());
     job.count();
     return job.context.PageCount;
 }

@@ -6,8 +6,6 @@
 class Inquiry;
 class PrintDevice;
 
-namespace lumora {
-
 // The sheets to print, by sheet number: 1 to 7 are the inquiry, 0 the instructions sheet, which prints nothing.
 struct SheetRange
 {
@@ -15,10 +13,8 @@ struct SheetRange
     int to = 7;
 };
 
-} // namespace lumora
-
 // Sets a job's text layout up for a printer of these metrics: its resolution and the insets every box has.
-void setUpDrawHelper(TDrawHelper& drawHelper, const lumora::PageMetrics& metrics);
+void setUpDrawHelper(TDrawHelper& drawHelper, const PageMetrics& metrics);
 // Before a sheet is laid out, in either pass: the top inset belongs to the sheet.
 void beginSheet(TDrawHelper& drawHelper, int sheet);
 
@@ -27,11 +23,10 @@ void beginSheet(TDrawHelper& drawHelper, int sheet);
 // range holds input, no document is begun and 0 is returned. The document is ended also when an error interrupts
 // the job; the error (LumoraError) then goes on to the caller, as does a job whose pages drawn differ from the
 // pages counted. Returns the number of pages printed.
-int printInquiry(PrintDevice& device, const Inquiry& form, lumora::SheetRange range,
-                 const lumora::Clock& clock = lumora::systemClock());
+int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock = systemClock());
 
 // The pages printInquiry would print, found by its counting pass alone; the device is not asked to draw.
-int countPages(PrintDevice& device, const Inquiry& form, lumora::SheetRange range);
+int countPages(PrintDevice& device, const Inquiry& form, SheetRange range);
 
 // The message when no sheet of the range holds input.
 QString nothingToPrintMessage();

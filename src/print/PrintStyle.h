@@ -3,8 +3,6 @@
 
 #include <QString>
 
-namespace lumora {
-
 // The whole printout is set in Arial, the font that comes with every Windows PC the layout was made on; where it is
 // missing, Liberation Sans stands in for it, since its letters have exactly Arial's widths and the boxes then wrap
 // where they would in Arial.
@@ -18,5 +16,3 @@ constexpr int LineGap = 5;
 // An empty line has no height of its own (the canvas measures an empty text 0 high): it is as high as a line that
 // holds this text.
 inline const QString LineHeightReference = QStringLiteral("(");
-
-} // namespace lumora

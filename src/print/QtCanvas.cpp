@@ -11,10 +11,6 @@
 
 #include <limits>
 
-using lumora::Canvas;
-using lumora::FontDef;
-using lumora::PageMetrics;
-
 namespace {
 
 QFont toQFont(const FontDef& entry)
@@ -43,7 +39,7 @@ bool isSimple(char16_t c)
 void ensurePrintFonts()
 {
     static const bool once = [] {
-        QFont::insertSubstitution(lumora::PrintFontName, lumora::PrintFontStandIn);
+        QFont::insertSubstitution(PrintFontName, PrintFontStandIn);
         return true;
     }();
     Q_UNUSED(once);
@@ -51,7 +47,7 @@ void ensurePrintFonts()
 
 QtCanvas::QtCanvas(QPaintDevice& device) : m_device(device), m_metrics(QFont(), &device), m_metricsF(QFont(), &device)
 {
-    selectFont(FontDef{lumora::PrintFontName, lumora::FieldFontSize, false});
+    selectFont(FontDef{PrintFontName, FieldFontSize, false});
 }
 
 void QtCanvas::attach(QPainter* painter)

@@ -18,7 +18,7 @@
 // drawn without kerning, so that a line breaks at the same place on every printer and in every PDF viewer; the
 // width of a text is then the sum of its characters' advances, which the canvas keeps per font instead of shaping
 // every text it is asked about.
-class QtCanvas : public lumora::Canvas
+class QtCanvas : public Canvas
 {
 public:
     explicit QtCanvas(QPaintDevice& device);
@@ -29,8 +29,8 @@ public:
     // Measures anew after the device's resolution changed.
     void resetMetrics();
 
-    lumora::FontDef font() const override { return m_font; }
-    void setFont(const lumora::FontDef& font) override;
+    FontDef font() const override { return m_font; }
+    void setFont(const FontDef& font) override;
 
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
@@ -46,11 +46,11 @@ private:
     // Advances of the characters of one font in 1/64 pixel, as the font engine adds them up.
     struct Advances
     {
-        lumora::FontDef font;
+        FontDef font;
         std::array<int, 0x300> latin; // -1 until asked for
         QHash<char16_t, int> other;
     };
-    void selectFont(const lumora::FontDef& font);
+    void selectFont(const FontDef& font);
     int advance(char16_t c);
     void drawText(int x, int y, const QString& text);
     bool drawSimpleText(QPoint baseline, const QString& text);
@@ -59,7 +59,7 @@ private:
 
     QPaintDevice& m_device;
     QPainter* m_painter = nullptr;
-    lumora::FontDef m_font;
+    FontDef m_font;
     QFont m_qfont;
     QFontMetrics m_metrics;
     QFontMetricsF m_metricsF;

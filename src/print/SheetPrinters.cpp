@@ -24,11 +24,11 @@ public:
     {
         c.ContinuationTitle = QString::fromUtf8(title) + QStringLiteral(" Fortsetzung");
         c.PrintPageFooter();
-        c.SetPrintFont(lumora::PrintFontName, 12, true);
+        c.SetPrintFont(PrintFontName, 12, true);
         c.PrintText(300, 230, QString::fromUtf8(title));
     }
 
-    void font(int size) { c.SetPrintFont(lumora::PrintFontName, size, false); }
+    void font(int size) { c.SetPrintFont(PrintFontName, size, false); }
     void caption(Label label, int x, int y) { c.PrintText(x, y, labelCaption(label)); }
     // The caption of a check box or radio button.
     void caption(Field button, int x, int y) { c.PrintText(x, y, QString::fromUtf8(fieldDef(button).caption)); }
@@ -46,7 +46,7 @@ public:
     }
     int editHeight(Field field, int width, bool mandatory)
     {
-        return MeasureEditField(c, text(field), width, mandatory);
+        return measureEditField(c, text(field), width, mandatory);
     }
     int box(Field field, int x, int width) { return PrintFieldBox(c, text(field), x, width, NoLineLimit, Unmarked); }
 
@@ -101,26 +101,11 @@ bool printFreeText(TPrintContext& context, const char* title, Label label, Label
     return !text.isEmpty();
 }
 
-} // namespace
-
-bool PrintStamm(TPrintContext& context)
+// The name row: four boxes side by side that wrap like every box of this sheet, the row as tall as its tallest box.
+// A row that no longer fits below its captions goes to the next page with them, so that its boxes stand side by
+// side.
+void printNameRow(SheetLayout& s, TPrintContext& context)
 {
-    SheetLayout s(context, "1. Stammformblatt");
-    s.font(12);
-    s.caption(Label::lblStammPflichtfelder, 300, 280);
-    s.font(8);
-    s.caption(Label::lblStammInstitution, 300, 370);
-    context.CurY = 410;
-    s.font(10);
-    s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked));
-
-    s.font(8);
-    s.caption(Label::lblStammAnsprechpartner, 300, context.CurY);
-    context.Advance(0, 40, 0);
-
-    // The name row: four boxes side by side that wrap like every box of this sheet, the row as tall as its
-    // tallest box. A row that no longer fits below its captions goes to the next page with them, so that its
-    // boxes stand side by side.
     struct NameBox
     {
         Field field;
@@ -156,7 +141,11 @@ bool PrintStamm(TPrintContext& context)
             std::max(context.RowHeight, s.edit(box.field, box.x, box.width, box.mandatory, NoLineLimit, box.marked));
     }
     context.Advance(context.RowHeight, 90, 80);
+}
 
+// The address rows below the name row, each caption above its box.
+void printAddressRows(SheetLayout& s, TPrintContext& context)
+{
     struct Row
     {
         Label label;
@@ -179,6 +168,38 @@ bool PrintStamm(TPrintContext& context)
         s.font(10);
         s.endRow(s.edit(row.field, 330, row.width, row.mandatory, NoLineLimit, row.mandatory));
     }
+}
+
+// Salutation and title alone are no input.
+bool stammHasInput(const SheetLayout& s)
+{
+    const auto filled = [&s](Field field) { return !s.text(field).isEmpty(); };
+    const std::initializer_list<Field> fields = {
+        Field::edStammInstitution, Field::edStammVorname, Field::edStammNachname, Field::edStammAbteilungBereich,
+        Field::edStammStrasse,     Field::edStammPLZ,     Field::edStammOrt,      Field::edStammTelefon,
+        Field::edStammFax,         Field::edStammEMail};
+    return std::any_of(fields.begin(), fields.end(), filled);
+}
+
+} // namespace
+
+bool PrintStamm(TPrintContext& context)
+{
+    SheetLayout s(context, "1. Stammformblatt");
+    s.font(12);
+    s.caption(Label::lblStammPflichtfelder, 300, 280);
+    s.font(8);
+    s.caption(Label::lblStammInstitution, 300, 370);
+    context.CurY = 410;
+    s.font(10);
+    s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked));
+
+    s.font(8);
+    s.caption(Label::lblStammAnsprechpartner, 300, context.CurY);
+    context.Advance(0, 40, 0);
+
+    printNameRow(s, context);
+    printAddressRows(s, context);
     // The sheet's foot, which the institute's staff expect below the address block of sheet 1: the last row's step
     // once more, then 40 further down. A least step of -40 asks for no room below the cursor, so this last step breaks
     // the page only when the cursor already stands more than 40 below the bottom limit.
@@ -186,14 +207,7 @@ bool PrintStamm(TPrintContext& context)
     context.Advance(-40, -40, 80);
     s.font(8);
 
-    // Salutation and title alone are no input.
-    QString input;
-    for (Field field : {Field::edStammInstitution, Field::edStammVorname, Field::edStammNachname,
-                        Field::edStammAbteilungBereich, Field::edStammStrasse, Field::edStammPLZ, Field::edStammOrt,
-                        Field::edStammTelefon, Field::edStammFax, Field::edStammEMail}) {
-        input += s.text(field);
-    }
-    return !input.isEmpty();
+    return stammHasInput(s);
 }
 
 bool PrintProblembeschreibung(TPrintContext& context)

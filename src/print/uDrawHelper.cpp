@@ -9,11 +9,6 @@
 #include <cstdlib>
 #include <limits>
 
-using lumora::Canvas;
-using lumora::LineGap;
-using lumora::LineHeightReference;
-using lumora::Rect;
-
 namespace {
 
 [[noreturn]] void overflow()

@@ -22,7 +22,7 @@ int fromDevice(int pixels, int pixelsPerInch);
 
 // Length of the longest front of the word that is at most width pixels wide in the canvas font, cut between two
 // characters (never inside a surrogate pair or before a mark); at least one character.
-qsizetype fittingLength(lumora::Canvas& canvas, const QString& word, int width);
+qsizetype fittingLength(Canvas& canvas, const QString& word, int width);
 
 // Characters with codes up to the blank are removed from the front, or from both ends.
 QString trimLeftBlanks(const QString& text);
@@ -78,8 +78,6 @@ private:
 // a LF was passed.
 void CutWord(TextRest& text, QString& word, bool& lineBreak);
 
-namespace lumora {
-
 // A box on the page in tenths of a millimetre.
 struct Rect
 {
@@ -88,8 +86,6 @@ struct Rect
     int Right = 0;
     int Bottom = 0;
 };
-
-} // namespace lumora
 
 // Lays plain text out in framed boxes, left-aligned, in the canvas's current font, which it leaves as it found it.
 // The owner sets the resolution and the insets.
@@ -102,19 +98,19 @@ public:
     int InsetRight = 10;
     int InsetTop = 5;
     int InsetBottom = 0;
-    lumora::FontDef SavedFont{lumora::PrintFontName, lumora::FieldFontSize, false};
+    FontDef SavedFont{PrintFontName, FieldFontSize, false};
 
     // Height of the box of the text in the rectangle; MaxLines 0 is no limit. Draws nothing. Whoever only needs to
     // know whether the box fits in heightLimit lets it stop there: past the limit it returns some greater height.
-    int MeasureTextBlock(lumora::Canvas& canvas, const lumora::Rect& rect, const QString& text, int MaxLines,
+    int MeasureTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines,
                          int heightLimit = std::numeric_limits<int>::max());
     // Draws the text wrapped in the rectangle and the frame around it; returns the height MeasureTextBlock gives.
-    int DrawTextBlock(lumora::Canvas& canvas, const lumora::Rect& rect, const QString& text, int MaxLines);
+    int DrawTextBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines);
     // The lines of the text for a box of that width (insets included), words joined by single blanks, one entry
     // per line break of the text and an empty entry per empty line. Words wider than the box are broken.
-    QStringList SplitIntoLines(lumora::Canvas& canvas, int width, const QString& text);
+    QStringList SplitIntoLines(Canvas& canvas, int width, const QString& text);
     // The frame of a box: a closed line around it, drawn in device pixels of the helper's resolution.
-    void DrawFrame(lumora::Canvas& canvas, int left, int top, int width, int height);
+    void DrawFrame(Canvas& canvas, int left, int top, int width, int height);
 
     int ToDeviceX(int value) const { return toDevice(value, PixelsPerInchX); }
     int ToDeviceY(int value) const { return toDevice(value, PixelsPerInchY); }
@@ -123,18 +119,17 @@ public:
 
     // Fills one line of at most width (0.1 mm) from the front of the text. A word that does not fit goes back to
     // the text, unless it is the line's first word; then it is broken where it stops fitting.
-    void FillLine(lumora::Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak);
+    void FillLine(Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak);
 
 private:
-    int layOutBlock(lumora::Canvas& canvas, const lumora::Rect& rect, const QString& text, int MaxLines, bool draw,
-                    int heightLimit);
+    int layOutBlock(Canvas& canvas, const Rect& rect, const QString& text, int MaxLines, bool draw, int heightLimit);
 
     // A print job splits every box that runs over pages twice, once in each pass: the last lines are kept with what
     // they were made of.
     struct Split
     {
-        const lumora::Canvas* canvas = nullptr;
-        lumora::FontDef font;
+        const Canvas* canvas = nullptr;
+        FontDef font;
         int available = 0;
         QString text;
         QStringList lines;

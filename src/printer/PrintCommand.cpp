@@ -6,9 +6,6 @@
 #include <QPaintEngine>
 #include <QPrinter>
 
-using lumora::Clock;
-using lumora::SheetRange;
-
 bool printsToPdfFile(QPrinter& printer)
 {
     // A preview swaps the printer's engine for one of its own and leaves the output format as it was.

@@ -10,11 +10,10 @@ class QPrinter;
 // printer the dialog left, or, when the dialog chose a file, writes the PDF file as a whole or not at all, with the
 // copies and their collation as chosen. Returns the message for the window to show, empty when the job was
 // printed. Errors of the printer or the file throw LumoraError.
-QString printOnPrinter(QPrinter& printer, const Inquiry& form, lumora::SheetRange range,
-                       const lumora::Clock& clock = lumora::systemClock());
+QString printOnPrinter(QPrinter& printer, const Inquiry& form, SheetRange range, const Clock& clock = systemClock());
 
 // The message to show instead of a preview when no sheet of the range holds input; empty otherwise.
-QString checkSomethingToPrint(QPrinter& printer, const Inquiry& form, lumora::SheetRange range);
+QString checkSomethingToPrint(QPrinter& printer, const Inquiry& form, SheetRange range);
 
 // True when the printer writes a PDF file rather than printing or filling a preview.
 bool printsToPdfFile(QPrinter& printer);

@@ -6,8 +6,6 @@
 
 #include <QPrinter>
 
-using lumora::PageMetrics;
-
 QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_canvas(printer) {}
 
 QtPrintDevice::~QtPrintDevice()

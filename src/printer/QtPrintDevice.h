@@ -16,8 +16,8 @@ public:
     explicit QtPrintDevice(QPrinter& printer);
     ~QtPrintDevice() override;
 
-    lumora::PageMetrics metrics() const override;
-    lumora::Canvas& canvas() override { return m_canvas; }
+    PageMetrics metrics() const override;
+    Canvas& canvas() override { return m_canvas; }
 
     void beginDoc(const QString& title) override;
     void newPage() override;

@@ -10,6 +10,6 @@ int runJson(const QStringList& arguments)
     }
     Inquiry inquiry;
     const int status = openInquiry(inquiry, arguments.first());
-    writeOut(InquiryJson(inquiry));
+    writeOut(inquiryJson(inquiry));
     return status;
 }

@@ -7,9 +7,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-using lumora::SheetRange;
-using lumora::systemClock;
-
 namespace {
 
 // "all", a sheet number N or a range A-B of the sheets 1 to 7.

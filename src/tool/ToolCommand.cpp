@@ -9,7 +9,7 @@
 int openInquiry(Inquiry& inquiry, const QString& fileName)
 {
     try {
-        return OpenInquiryFile(inquiry, fileName, printError) ? ExitDone : ExitFindings;
+        return openInquiryFile(inquiry, fileName, printError) ? ExitDone : ExitFindings;
     } catch (const LumoraError& error) {
         printError(error.message());
         return ExitFailed;

@@ -39,7 +39,7 @@ struct ToolCommand
     int (*run)(const QStringList& arguments);
 };
 
-// Opens an inquiry the way the window's Open does (OpenInquiryFile). The reader's messages go to stderr as they
+// Opens an inquiry the way the window's Open does (openInquiryFile). The reader's messages go to stderr as they
 // stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
 int openInquiry(Inquiry& inquiry, const QString& fileName);
 

@@ -2,12 +2,11 @@
 
 #include "print/PdfFile.h"
 
-lumora::PageMetrics a4At254()
+PageMetrics a4At254()
 {
     constexpr int TenthsOfMillimetrePerInch = 254;
     const QRect paper = a4PdfOptions().layout.fullRectPixels(TenthsOfMillimetrePerInch);
-    return lumora::PageMetrics{
-        TenthsOfMillimetrePerInch, TenthsOfMillimetrePerInch, paper.width(), paper.height(), 0, 0};
+    return PageMetrics{TenthsOfMillimetrePerInch, TenthsOfMillimetrePerInch, paper.width(), paper.height(), 0, 0};
 }
 
 TDrawHelper a4At254DrawHelper()
@@ -18,7 +17,7 @@ TDrawHelper a4At254DrawHelper()
     return helper;
 }
 
-RecordedJob::RecordedJob(const lumora::PageMetrics& metrics, int charWidth, int lineHeight, lumora::Clock clock)
+RecordedJob::RecordedJob(const PageMetrics& metrics, int charWidth, int lineHeight, Clock clock)
     : device(metrics, charWidth, lineHeight), context(device, form, helper, std::move(clock))
 {
     context.ReadPageMetrics();

@@ -11,7 +11,7 @@
 // A4 at 254 dpi: a device pixel is a tenth of a millimetre, the unit of the layout, so what a recording device
 // keeps reads in the layout's own numbers. The paper is the one the PDF export prints on; there are no offsets, so
 // the printable area is the whole sheet and the bottom limit lies at 2970 - 100.
-lumora::PageMetrics a4At254();
+PageMetrics a4At254();
 
 // The text layout of a print job on that paper, set up as the job sets up its own for sheet 1.
 TDrawHelper a4At254DrawHelper();
@@ -21,8 +21,8 @@ TDrawHelper a4At254DrawHelper();
 struct RecordedJob
 {
     explicit RecordedJob(
-        const lumora::PageMetrics& metrics = a4At254(), int charWidth = 20, int lineHeight = 40,
-        lumora::Clock clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 0)); });
+        const PageMetrics& metrics = a4At254(), int charWidth = 20, int lineHeight = 40,
+        Clock clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 0)); });
 
     Inquiry form;
     RecordingDevice device;

@@ -2,8 +2,6 @@
 
 #include "core/LumoraError.h"
 
-using lumora::PageMetrics;
-
 RecordingDevice::RecordingDevice(const PageMetrics& metrics, int charWidth, int lineHeight)
     : m_metrics(metrics), m_charWidth(charWidth), m_lineHeight(lineHeight)
 {

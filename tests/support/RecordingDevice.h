@@ -14,20 +14,20 @@ struct DeviceCall
 
     Kind kind;
     int page = 0;         // pages begun when the call was made
-    lumora::FontDef font; // canvas font at the time of the call
+    FontDef font;         // canvas font at the time of the call
     QString text;         // TextOut, TextRect; BeginDoc: the title
     QPoint at;            // TextOut, TextRect: top-left corner of the text
     QRect rect;           // TextRect: the clip; Rectangle, Ellipse: the box
     QList<QPoint> points; // Polyline
 };
 
-class RecordingDevice : public PrintDevice, private lumora::Canvas
+class RecordingDevice : public PrintDevice, private Canvas
 {
 public:
-    explicit RecordingDevice(const lumora::PageMetrics& metrics, int charWidth = 20, int lineHeight = 40);
+    explicit RecordingDevice(const PageMetrics& metrics, int charWidth = 20, int lineHeight = 40);
 
-    lumora::PageMetrics metrics() const override { return m_metrics; }
-    lumora::Canvas& canvas() override { return *this; }
+    PageMetrics metrics() const override { return m_metrics; }
+    Canvas& canvas() override { return *this; }
 
     void beginDoc(const QString& title) override;
     void newPage() override;
@@ -46,8 +46,8 @@ public:
     int pages() const { return m_page; }
 
 private:
-    lumora::FontDef font() const override { return m_font; }
-    void setFont(const lumora::FontDef& font) override { m_font = font; }
+    FontDef font() const override { return m_font; }
+    void setFont(const FontDef& font) override { m_font = font; }
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
     void textOut(int x, int y, const QString& text) override;
@@ -58,10 +58,10 @@ private:
 
     DeviceCall& record(DeviceCall::Kind kind);
 
-    lumora::PageMetrics m_metrics;
+    PageMetrics m_metrics;
     int m_charWidth;
     int m_lineHeight;
-    lumora::FontDef m_font{lumora::PrintFontName, lumora::FieldFontSize, false};
+    FontDef m_font{PrintFontName, FieldFontSize, false};
     QList<DeviceCall> m_calls;
     int m_page = 0;
     int m_failingPage = 0;
