@@ -1,6 +1,6 @@
 #include "app/RecoveryWriter.h"
 
-#include "file/DiskSync.h"
+#include "core/DiskSync.h"
 #include "file/InquiryWriter.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "file/InquiryWriter.h"
 
+#include "core/DiskSync.h"
 #include "core/LumoraError.h"
-#include "file/DiskSync.h"
 #include "file/InquiryFormat.h"
 #include "file/SaveFile.h"
 #include "file/XmlChars.h"

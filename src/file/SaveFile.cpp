@@ -1,6 +1,6 @@
 #include "file/SaveFile.h"
 
-#include "file/DiskSync.h"
+#include "core/DiskSync.h"
 #include "file/SaveTarget.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "spell/PersonalWordList.h"
 
-#include "file/DiskSync.h"
+#include "core/DiskSync.h"
 
 #include <QDir>
 #include <QFile>

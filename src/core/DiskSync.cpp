@@ -1,4 +1,4 @@
-#include "file/DiskSync.h"
+#include "core/DiskSync.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
