@@ -7,9 +7,14 @@
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document) : m_cursor(document) {}
 
-void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
+bool RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
 {
-    if (!(paragraph.box == m_box)) {
+    const bool newBox = !(paragraph.box == m_box);
+    if (m_full || !m_height.take(paragraph, newBox && paragraph.box.isFrame())) {
+        m_full = true;
+        return false;
+    }
+    if (newBox) {
         closeBox();
         openBox(paragraph.box);
     }
@@ -29,6 +34,7 @@ void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
     if (paragraph.ruleWidthPercent > 0) {
         addRule(paragraph.ruleWidthPercent);
     }
+    return true;
 }
 
 void RtfDocumentBuilder::finish()

@@ -115,6 +115,9 @@ void Parser::run()
             }
             state().destination = Destination::Skip;
         }
+        if (m_builder.isFull()) {
+            break;
+        }
         if (token.type == RtfToken::GroupStart) {
             startGroup();
             continue;
@@ -157,7 +160,7 @@ void Parser::run()
             break;
         }
     }
-    if (!m_runs.empty() || m_rulePercent > 0) {
+    if ((!m_runs.empty() || m_rulePercent > 0) && !m_builder.isFull()) {
         endParagraph();
     }
     m_builder.finish();
