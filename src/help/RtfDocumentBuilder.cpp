@@ -7,12 +7,12 @@
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document) : m_cursor(document) {}
 
-bool RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
+void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
 {
     const bool newBox = !(paragraph.box == m_box);
     if (m_full || !m_height.take(paragraph, newBox && paragraph.box.isFrame())) {
         m_full = true;
-        return false;
+        return;
     }
     if (newBox) {
         closeBox();
@@ -34,7 +34,6 @@ bool RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
     if (paragraph.ruleWidthPercent > 0) {
         addRule(paragraph.ruleWidthPercent);
     }
-    return true;
 }
 
 void RtfDocumentBuilder::finish()

@@ -54,9 +54,9 @@ class RtfDocumentBuilder
 public:
     explicit RtfDocumentBuilder(QTextDocument* document);
 
-    // False, adding nothing, when the paragraph would make the document too tall to lay out; the document then
-    // takes no more paragraphs.
-    bool addParagraph(const RtfParagraph& paragraph);
+    // Adds nothing from the first paragraph on that would make the document too tall to lay out.
+    void addParagraph(const RtfParagraph& paragraph);
+    // Whether a paragraph was turned away: the document takes no more.
     bool isFull() const { return m_full; }
     // Closes the last box; call once after the last paragraph.
     void finish();

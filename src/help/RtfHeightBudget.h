@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-struct RtfBox;
 struct RtfParagraph;
 
 // Keeps the document that the RTF reader builds short enough for Qt's document layout, which holds positions in
@@ -14,8 +13,8 @@ struct RtfParagraph;
 class RtfHeightBudget
 {
 public:
-    // Half of what the layout can hold: glyphs that a font takes from another, taller font may make a line up to
-    // twice as tall as its own font says. Some 3,500 pages of 12 point text, each character on a line of its own.
+    // Half of what the layout can hold, as glyphs that a font takes from another, taller font may make a line up to
+    // twice as tall as its own font says. Room for some 200,000 characters of 12 point text, even at a line each.
     static constexpr qreal MaxHeight = 4'000'000;
 
     // Takes the most that paragraph can add to the document's height, with the frame of its box when it opens one.

@@ -160,7 +160,7 @@ void Parser::run()
             break;
         }
     }
-    if ((!m_runs.empty() || m_rulePercent > 0) && !m_builder.isFull()) {
+    if (!m_runs.empty() || m_rulePercent > 0) {
         endParagraph();
     }
     m_builder.finish();
