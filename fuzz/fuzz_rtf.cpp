@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the RTF reader and lays the resulting document out. Inputs that lack the RTF header
-// get it, so that every input reaches the parser. Besides crashes and sanitizer reports it checks one property:
-// the text that reaches the document is valid UTF-16 without control characters other than the tab.
+// get it, so that every input reaches the parser. Besides crashes and sanitizer reports it checks two properties:
+// the document lays out short of the layout's limit, and the text that reaches the document is valid UTF-16 without
+// control characters other than the tab.
 // Run it through fuzz/run, which seeds it with the instructions document and fuzz/corpus/rtf.
 #include "help/RtfReader.h"
 
@@ -44,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QTextDocument document;
     readRtf(rtf, &document);
     document.setTextWidth(240);
-    document.size();
+    // Qt's layout holds positions in 26.6 fixed point and gets no further than 8,388,607 pixels; the reader keeps a
+    // document well short of that.
+    if (const qreal height = document.size().height(); height >= 8388607) {
+        std::fprintf(stderr, "document too tall to lay out: %.0f pixels\n", height);
+        std::abort();
+    }
 
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();

@@ -88,6 +88,8 @@ private slots:
     void formats();
     void malformed_data();
     void malformed();
+    void tooTallToLayOut_data();
+    void tooTallToLayOut();
     void notRtf();
     void leavesNoHistory();
 };
@@ -323,6 +325,43 @@ void TestRtfReader::malformed()
     QCOMPARE(paragraphs(document), text);
     document.setTextWidth(300);
     QVERIFY(document.size().height() > 0); // the document lays out
+}
+
+void TestRtfReader::tooTallToLayOut_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("kept"); // what the document begins with
+    QTest::addColumn<QString>("cut");  // text after the cut, which the document must not hold
+
+    // Thirty words at the largest font size and 132 lines of spacing each stand on a line of their own in a narrow
+    // view: each line is some 300,000 pixels tall.
+    QTest::newRow("huge font with the tallest line spacing")
+        << QByteArray(R"({\rtf1 X\par\fs3276\sl-31680\slmult1 )") + QByteArray("a ").repeated(30) + R"(\par Y})"
+        << "X"
+        << "Y";
+    QTest::newRow("many paragraphs with the widest spacing")
+        << QByteArray(R"({\rtf1\sa31680 )") + QByteArray(R"(a\par )").repeated(5000) + R"(\sa0 Ende\par})"
+        << "a\na\na\n"
+        << "Ende";
+}
+
+void TestRtfReader::tooTallToLayOut()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, kept);
+    QFETCH(QString, cut);
+
+    QTextDocument document;
+    QVERIFY(readRtf(rtf, &document));
+    const QString text = paragraphs(document);
+    QVERIFY2(text.startsWith(kept), qPrintable(text.left(100)));
+    QVERIFY(!text.contains(cut));
+    // Qt's layout keeps positions in 26.6 fixed point: a line that would end below 8,388,607 pixels is never laid
+    // out. One pixel wide, every character stands on a line of its own.
+    for (const qreal width : {1.0, 300.0}) {
+        document.setTextWidth(width);
+        QVERIFY(document.size().height() < 8388607);
+    }
 }
 
 void TestRtfReader::notRtf()

@@ -9,7 +9,12 @@ RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document) : m_cursor(docum
 
 void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
 {
-    if (!(paragraph.box == m_box)) {
+    const bool newBox = !(paragraph.box == m_box);
+    if (m_full || !m_height.take(paragraph, newBox && paragraph.box.isFrame())) {
+        m_full = true;
+        return;
+    }
+    if (newBox) {
         closeBox();
         openBox(paragraph.box);
     }

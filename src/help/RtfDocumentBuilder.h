@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help/RtfHeightBudget.h"
+
 #include <QColor>
 #include <QList>
 #include <QTextBlock>
@@ -45,13 +47,17 @@ struct RtfParagraph
     qreal ruleWidthPercent = 0; // a horizontal line drawn at this paragraph, in percent of the text width
 };
 
-// Appends paragraphs to a QTextDocument, grouping boxed paragraphs into frames.
+// Appends paragraphs to a QTextDocument, grouping boxed paragraphs into frames, until the document is as tall as
+// the layout can take (see RtfHeightBudget).
 class RtfDocumentBuilder
 {
 public:
     explicit RtfDocumentBuilder(QTextDocument* document);
 
+    // Adds nothing from the first paragraph on that would make the document too tall to lay out.
     void addParagraph(const RtfParagraph& paragraph);
+    // Whether a paragraph was turned away: the document takes no more.
+    bool isFull() const { return m_full; }
     // Closes the last box; call once after the last paragraph.
     void finish();
 
@@ -67,4 +73,6 @@ private:
     qreal m_boxContentLeft = 0;
     qreal m_boxContentRight = 0;
     QTextBlock m_lastBlock;
+    RtfHeightBudget m_height;
+    bool m_full = false;
 };

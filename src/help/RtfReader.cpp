@@ -115,6 +115,9 @@ void Parser::run()
             }
             state().destination = Destination::Skip;
         }
+        if (m_builder.isFull()) {
+            break;
+        }
         if (token.type == RtfToken::GroupStart) {
             startGroup();
             continue;

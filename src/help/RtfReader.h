@@ -12,6 +12,8 @@ class QTextDocument;
 // words: the reader knows the words of the instructions document, not all of RTF.
 //
 // Returns false, leaving the document empty, when rtf does not begin with "{\rtf". Anything after that is read
-// as far as it makes sense; malformed input (unbalanced braces, truncated escapes, huge numbers) never fails.
+// as far as it makes sense; malformed input (unbalanced braces, truncated escapes, huge numbers) never fails. A
+// document taller than Qt's layout can take, even in a view one pixel wide, ends with the last paragraph that fits
+// (see RtfHeightBudget). Needs a QGuiApplication, for the fonts' heights.
 // The document's undo history stays empty and its modified flag clear.
 bool readRtf(QByteArrayView rtf, QTextDocument* document);
