@@ -1,15 +1,19 @@
 // Writing and reading inquiries whose memo holds 100 KB, 1 MB and 10 MB, beside what the same bytes cost without
-// our code: QSaveFile for writing, QDomDocument::setContent for reading. Then files built to be costly: the most
-// markup the reader lets through (tags with 100 attributes, 100 namespaces in force), which must cost about what
-// a plain file of the same size does, and files it refuses (100,000 attributes on one tag, an entity expanded a
-// billion characters wide, both also hidden in UTF-7), which must be refused at once.
+// our code: QSaveFile for writing, QString::toUtf8() and QXmlStreamWriter for building the bytes,
+// QDomDocument::setContent for reading. Then files built to be costly: the most markup the reader lets through
+// (tags with 100 attributes, 100 namespaces in force), which must cost about what a plain file of the same size
+// does, and files it refuses (100,000 attributes on one tag, an entity expanded a billion characters wide, both
+// also hidden in UTF-7), which must be refused at once.
 
 #include "EscapedMemoText.h"
 #include "core/LumoraError.h"
+#include "file/InquiryFormat.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
+#include "file/XmlChars.h"
 #include "form/MemoEdit.h"
 #include "inquiry/FieldRules.h"
+#include "inquiry/FieldTable.h"
 #include "inquiry/Inquiry.h"
 
 #include <QApplication>
@@ -17,6 +21,7 @@
 #include <QDomDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +70,147 @@ void BM_WriteInquiryXmlOnly(benchmark::State& state)
         benchmark::DoNotOptimize(inquiryXml(inquiry.value));
     }
     setCounters(state, inquiry.xml);
+}
+
+// The writer's own UTF-8 encoder beside the two ways Qt offers. The first escapes each text into a QString as the
+// writer does and converts it with QString::toUtf8(); it gives the writer's bytes, which the benchmark checks. The
+// second writes the same elements and attributes with QXmlStreamWriter. Its bytes differ from the writer's: it
+// ends lines with LF, writes a quote in text as &quot;, and leaves a lone CR or LF in text as it is; it stops at a
+// character XML cannot carry (the sample has none).
+enum class Context { Memo, Text, Attribute };
+
+QString escapedText(QStringView text, Context context)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype plain = 0; // the start of the characters that are copied as they are
+    const auto replace = [&](qsizetype i, qsizetype length, QStringView by) {
+        out.append(text.sliced(plain, i - plain)).append(by);
+        plain = i + length;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool attribute = context == Context::Attribute;
+        const bool lineBreak = c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+        const bool crLf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        if (c == u'&') {
+            replace(i, 1, u"&amp;");
+        } else if (c == u'<') {
+            replace(i, 1, u"&lt;");
+        } else if (c == u'>') {
+            replace(i, 1, u"&gt;");
+        } else if (attribute && c == u'"') {
+            replace(i, 1, u"&quot;");
+        } else if (attribute && c == u'\t') {
+            replace(i, 1, u"&#9;");
+        } else if (c == u'\n') {
+            replace(i, 1, u"&#10;");
+        } else if (context == Context::Memo && lineBreak) {
+            replace(i, 1, u"\r\n");
+        } else if (context == Context::Memo && crLf) {
+            ++i;
+        } else if (c == u'\r') {
+            replace(i, 1, u"&#13;");
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (!isXmlChar(c)) {
+            replace(i, 1, u"?");
+        }
+    }
+    return out.append(text.sliced(plain));
+}
+
+QByteArray inquiryXmlThroughToUtf8(const Inquiry& inquiry)
+{
+    using namespace InquiryFormat;
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    out.append('<').append(Root).append(' ').append(XmlnsAttribute).append("=\"").append(Namespace);
+    out.append("\" ").append(VersionAttribute).append("=\"").append(Version).append("\">\r\n");
+    const auto startTag = [&out](const char* indent, const QByteArray& element, const QString& name) {
+        out.append(indent).append('<').append(element).append(' ').append(NameAttribute).append("=\"");
+        out.append(escapedText(name, Context::Attribute).toUtf8());
+    };
+    for (int sheet = 1; sheet < SheetCount; ++sheet) {
+        startTag("  ", Panel, QLatin1String(sheetDefs()[sheet].name));
+        out.append("\">\r\n");
+        for (const FieldDef& field : fieldDefs(sheet)) {
+            const QByteArray element = fieldKindName(field.kind).toLatin1();
+            startTag("    ", element, QLatin1String(field.name));
+            if (field.kind == FieldKind::Edit || field.kind == FieldKind::Memo) {
+                const Context context = field.kind == FieldKind::Memo ? Context::Memo : Context::Text;
+                out.append("\">\r\n      <").append(Text).append('>');
+                out.append(escapedText(inquiry.text(field.field), context).toUtf8());
+                out.append("</").append(Text).append(">\r\n    </").append(element).append(">\r\n");
+                continue;
+            }
+            const bool choice = field.kind == FieldKind::CheckBox || field.kind == FieldKind::RadioButton;
+            const QString value = choice ? QLatin1String(inquiry.isChecked(field.field) ? Checked : Unchecked)
+                                         : inquiry.text(field.field);
+            out.append("\" ").append(ValueAttribute).append("=\"");
+            out.append(escapedText(value, Context::Attribute).toUtf8()).append("\"/>\r\n");
+        }
+        out.append("  </").append(Panel).append(">\r\n");
+    }
+    return out.append("</").append(Root).append(">\r\n");
+}
+
+QByteArray inquiryXmlThroughStreamWriter(const Inquiry& inquiry)
+{
+    using namespace InquiryFormat;
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QLatin1String(Root));
+    xml.writeAttribute(QLatin1String(XmlnsAttribute), QLatin1String(Namespace));
+    xml.writeAttribute(QLatin1String(VersionAttribute), QLatin1String(Version));
+    for (int sheet = 1; sheet < SheetCount; ++sheet) {
+        xml.writeStartElement(QLatin1String(Panel));
+        xml.writeAttribute(QLatin1String(NameAttribute), QLatin1String(sheetDefs()[sheet].name));
+        for (const FieldDef& field : fieldDefs(sheet)) {
+            xml.writeStartElement(fieldKindName(field.kind));
+            xml.writeAttribute(QLatin1String(NameAttribute), QLatin1String(field.name));
+            if (field.kind == FieldKind::Edit || field.kind == FieldKind::Memo) {
+                xml.writeTextElement(QLatin1String(Text), inquiry.text(field.field));
+            } else if (field.kind == FieldKind::ComboBox) {
+                xml.writeAttribute(QLatin1String(ValueAttribute), inquiry.text(field.field));
+            } else {
+                xml.writeAttribute(QLatin1String(ValueAttribute),
+                                   QLatin1String(inquiry.isChecked(field.field) ? Checked : Unchecked));
+            }
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+    return out;
+}
+
+void BM_WriteInquiryXmlThroughToUtf8(benchmark::State& state)
+{
+    SampleInquiry inquiry(state.range(0));
+    if (inquiryXmlThroughToUtf8(inquiry.value) != inquiry.xml) {
+        state.SkipWithError("other bytes than the writer's");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inquiryXmlThroughToUtf8(inquiry.value));
+    }
+    setCounters(state, inquiry.xml);
+}
+
+void BM_WriteInquiryXmlThroughQXmlStreamWriter(benchmark::State& state)
+{
+    SampleInquiry inquiry(state.range(0));
+    QByteArray xml;
+    for (auto _ : state) {
+        xml = inquiryXmlThroughStreamWriter(inquiry.value);
+    }
+    if (xml.isEmpty() || !xml.endsWith("</ANFRAGE>\n")) {
+        state.SkipWithError("not written to the end");
+    }
+    setCounters(state, xml);
 }
 
 void BM_WriteSameBytesThroughQSaveFile(benchmark::State& state)
@@ -231,6 +377,8 @@ void sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_WriteInquiryFile)->Apply(sizes);
 BENCHMARK(BM_WriteInquiryXmlOnly)->Apply(sizes);
+BENCHMARK(BM_WriteInquiryXmlThroughToUtf8)->Apply(sizes);
+BENCHMARK(BM_WriteInquiryXmlThroughQXmlStreamWriter)->Apply(sizes);
 BENCHMARK(BM_WriteSameBytesThroughQSaveFile)->Apply(sizes);
 BENCHMARK(BM_ReadInquiry)->Apply(sizes);
 BENCHMARK(BM_ReadInquiryParseOnly)->Apply(sizes);

@@ -27,8 +27,9 @@ QString memoText(qsizetype size)
         const int words = random.bounded(100) < 10 ? 0 : int(random.bounded(1, 120));
         for (int w = 0; w < words; ++w) {
             const int length = int(random.bounded(2, 13));
-            for (int i = 0; i < length; ++i)
+            for (int i = 0; i < length; ++i) {
                 text += letters[random.bounded(int(letters.size()))];
+            }
             text += w + 1 < words ? QStringLiteral(" ") : QString();
         }
         text += QStringLiteral("\r\n");
@@ -51,8 +52,9 @@ void printMemo(benchmark::State& state)
     FieldRules(form).setText(Field::memProblembeschreibung, memoText(state.range(0)));
     const QString file = outputDir().filePath(QStringLiteral("memo.pdf"));
     int pages = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         pages = exportPdf(form, file, SheetRange{2, 2});
+    }
     state.counters["pages"] = pages;
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -79,12 +81,14 @@ BENCHMARK(printTextDocument)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(b
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

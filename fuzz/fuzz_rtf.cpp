@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QByteArray rtf(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!rtf.startsWith("{\\rtf"))
+    if (!rtf.startsWith("{\\rtf")) {
         rtf.prepend("{\\rtf1 ");
+    }
     QTextDocument document;
     readRtf(rtf, &document);
     document.setTextWidth(240);

@@ -34,8 +34,9 @@ const QStringList headings{
 QTextBlock findBlock(const QTextDocument& document, const QString& text, QTextBlock from = {})
 {
     for (QTextBlock block = from.isValid() ? from : document.begin(); block.isValid(); block = block.next()) {
-        if (block.text() == text)
+        if (block.text() == text) {
             return block;
+        }
     }
     return {};
 }
@@ -82,8 +83,9 @@ void TestAusfuellHinweis::lines()
     QCOMPARE(lines.last(), QStringLiteral("}"));
     for (const QString& line : std::as_const(lines)) {
         QVERIFY2(line.size() <= 255, qPrintable(line));
-        for (QChar c : line)
+        for (QChar c : line) {
             QVERIFY2(c.unicode() >= 0x20 && c.unicode() < 0x7F, qPrintable(line));
+        }
     }
 
     // The resource is the lines with CR LF after each, nothing else.
@@ -202,8 +204,9 @@ void TestAusfuellHinweis::exampleBoxes()
         // Each box belongs to its section: the section's heading comes before it, the next one after it.
         const QTextBlock heading = findBlock(document, sections[i]);
         QVERIFY(heading.isValid() && heading.position() < frame->firstPosition());
-        if (i + 1 < frames.size())
+        if (i + 1 < frames.size()) {
             QVERIFY(frame->lastPosition() < findBlock(document, sections[i + 1]).position());
+        }
     }
 }
 

@@ -63,14 +63,16 @@ QStringList TestPrintCommand::titles(const QString& file)
 {
     QStringList result;
     PdfText pdf;
-    if (!pdf.load(file))
+    if (!pdf.load(file)) {
         return {QStringLiteral("(no PDF)")};
+    }
     for (int i = 0; i < pdf.numPages(); ++i) {
         const QString text = pdf.text(i);
         const QStringList lines = text.split(u'\n');
         for (const QString& line : lines) {
-            if (line.size() > 2 && line.at(0).isDigit() && line.at(1) == u'.')
+            if (line.size() > 2 && line.at(0).isDigit() && line.at(1) == u'.') {
                 result.append(line.trimmed());
+            }
         }
     }
     return result;
@@ -93,8 +95,9 @@ void TestPrintCommand::menuItems()
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     QStringList names;
-    for (QAction* action : window.findChild<QMenu*>(QStringLiteral("Datei1"))->actions())
+    for (QAction* action : window.findChild<QMenu*>(QStringLiteral("Datei1"))->actions()) {
         names.append(action->objectName());
+    }
     const qsizetype print = names.indexOf(QStringLiteral("Drucken1"));
     QVERIFY(print > names.indexOf(QStringLiteral("N2")));
     QCOMPARE(names.at(print + 1), QStringLiteral("Druckvorschau1"));

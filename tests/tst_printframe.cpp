@@ -30,8 +30,9 @@ struct Job : RecordedJob
     {
         QList<DeviceCall> result;
         for (const DeviceCall& call : device.drawings()) {
-            if (call.kind == DeviceCall::TextOut || call.kind == DeviceCall::TextRect)
+            if (call.kind == DeviceCall::TextOut || call.kind == DeviceCall::TextRect) {
                 result.append(call);
+            }
         }
         return result;
     }
@@ -39,16 +40,18 @@ struct Job : RecordedJob
     {
         QList<DeviceCall> result;
         for (const DeviceCall& call : device.drawings()) {
-            if (call.kind == DeviceCall::Polyline)
+            if (call.kind == DeviceCall::Polyline) {
                 result.append(call);
+            }
         }
         return result;
     }
     const DeviceCall* text(const QString& t) const
     {
         for (const DeviceCall& call : device.calls()) {
-            if (call.text == t)
+            if (call.text == t) {
                 return &call;
+            }
         }
         return nullptr;
     }
@@ -101,8 +104,9 @@ void TestPrintFrame::footerOfA4()
 
     const QList<DeviceCall> texts = job.texts();
     QCOMPARE(texts.size(), 3);
-    for (const DeviceCall& call : texts)
+    for (const DeviceCall& call : texts) {
         QCOMPARE(call.font, Arial8Bold);
+    }
     QCOMPARE(job.device.canvas().font(), Arial8Bold);
 
     QCOMPARE(texts[0].text, QStringLiteral("Anfrage von Eva Muster; Klinikum Nord"));
@@ -191,8 +195,9 @@ void TestPrintFrame::pageBreakDrawsContinuation()
     QCOMPARE(texts[3].text, QStringLiteral("2. Problembeschreibung Fortsetzung"));
     QCOMPARE(texts[3].at, QPoint(330, 230));
     QCOMPARE(texts[3].font, Arial12Bold);
-    for (const DeviceCall& call : texts)
+    for (const DeviceCall& call : texts) {
         QCOMPARE(call.page, 2);
+    }
     // The element that followed is printed in its own font, not in the title's.
     QCOMPARE(texts[4].text, QStringLiteral("Weiter"));
     QCOMPARE(texts[4].font, Arial10);
@@ -292,8 +297,9 @@ void TestPrintFrame::boxContinuedOverPages()
     job.context.SetPrintFont(QStringLiteral("Arial"), 8, false);
     job.context.CurY = 450;
     QStringList memo;
-    for (int i = 1; i <= 120; ++i)
+    for (int i = 1; i <= 120; ++i) {
         memo.append(QStringLiteral("Zeile %1").arg(i));
+    }
     QCOMPARE(PrintFieldBox(job.context, memo.join(QStringLiteral("\r\n")), 300, 1570, 0, false), 0);
 
     QCOMPARE(job.device.pages(), 3);
@@ -302,15 +308,18 @@ void TestPrintFrame::boxContinuedOverPages()
     QList<int> lastLineY;
     int expected = 1;
     for (const DeviceCall& call : job.texts()) {
-        if (!call.text.startsWith(u"Zeile"))
+        if (!call.text.startsWith(u"Zeile")) {
             continue;
+        }
         QCOMPARE(call.text, QStringLiteral("Zeile %1").arg(expected++));
         QCOMPARE(call.font, Arial10);
         QCOMPARE(call.at.x(), 310);
-        if (firstLineY.size() < call.page)
+        if (firstLineY.size() < call.page) {
             firstLineY.append(call.at.y());
-        if (lastLineY.size() < call.page)
+        }
+        if (lastLineY.size() < call.page) {
             lastLineY.append(0);
+        }
         lastLineY[call.page - 1] = call.at.y();
     }
     QCOMPARE(expected, 121);
@@ -337,16 +346,18 @@ void TestPrintFrame::markedBoxContinued()
     job.context.Printing = true;
     job.context.CurY = 2700;
     QStringList lines;
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 10; ++i) {
         lines.append(QStringLiteral("Zeile %1").arg(i));
+    }
     QCOMPARE(PrintFieldBox(job.context, lines.join(QStringLiteral("\r\n")), 330, 1570, 0, true), 0);
 
     const QList<DeviceCall> frames = job.frames();
     QCOMPARE(frames.size(), 2);
     QList<DeviceCall> marks;
     for (const DeviceCall& call : job.texts()) {
-        if (call.text == u"*")
+        if (call.text == u"*") {
             marks.append(call);
+        }
     }
     QCOMPARE(marks.size(), 2);
     for (int i = 0; i < 2; ++i) {

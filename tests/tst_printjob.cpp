@@ -30,19 +30,21 @@ QDateTime fixedClock()
 QString paragraphs(int count, const QString& word)
 {
     QStringList lines;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         lines.append(QStringLiteral("%1 %2: Die Kodierung des Falles ist strittig, weil die Leistung in zwei "
                                     "Kapiteln beschrieben wird und beide Lesarten vertretbar sind.")
                          .arg(word)
                          .arg(i));
+    }
     return lines.join(QStringLiteral("\r\n"));
 }
 
 QString numberedLines(int count)
 {
     QStringList lines;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         lines.append(QStringLiteral("Zeile %1").arg(i));
+    }
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -81,8 +83,9 @@ QStringList pageTexts(const RecordingDevice& device)
 {
     QStringList result;
     for (const DeviceCall& call : device.calls()) {
-        if (call.text.startsWith(u"Seite "))
+        if (call.text.startsWith(u"Seite ")) {
             result.append(QStringLiteral("%1:%2").arg(call.page).arg(call.text));
+        }
     }
     return result;
 }
@@ -186,8 +189,9 @@ void TestPrintJob::insetTopSwitch()
         RecordingDevice device(a4At254(), 20, 40);
         printInquiry(device, form, range, fixedClock);
         for (const DeviceCall& call : device.drawings()) {
-            if (call.kind == DeviceCall::Polyline)
+            if (call.kind == DeviceCall::Polyline) {
                 return call.points.at(2).y() - call.points.at(0).y();
+            }
         }
         return 0;
     };
@@ -269,10 +273,12 @@ void TestPrintJob::textWidthsOfTheFontEngine()
     // The canvas adds up the advances of the characters; that must be what the font engine gives for the whole
     // text, for every character an inquiry can hold, alone and in company.
     QString characters;
-    for (char16_t c = 0x20; c < 0x7f; ++c)
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
         characters += QChar(c);
-    for (char16_t c = 0xa0; c <= 0xff; ++c)
+    }
+    for (char16_t c = 0xa0; c <= 0xff; ++c) {
         characters += QChar(c);
+    }
     characters += QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
     const QStringList texts{characters, QStringLiteral("Straße Köln, Größe: 12 € – „Wald“ ffi office AV To Yes"),
                             QStringLiteral("a\tb c\r\nd"), QStringLiteral("Silben\u00adtrennung"),
@@ -291,10 +297,12 @@ void TestPrintJob::textWidthsOfTheFontEngine()
         font.setKerning(false);
         font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetrics metrics(font, &printer);
-        for (const QChar c : characters)
+        for (const QChar c : characters) {
             QCOMPARE(canvas.textWidth(QString(c)), metrics.horizontalAdvance(QString(c)));
-        for (const QString& text : texts)
+        }
+        for (const QString& text : texts) {
             QCOMPARE(canvas.textWidth(text), metrics.horizontalAdvance(text));
+        }
         QCOMPARE(canvas.textWidth(QString()), 0);
         QCOMPARE(canvas.textHeight(QStringLiteral("(")), metrics.height());
     }

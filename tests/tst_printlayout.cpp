@@ -90,10 +90,11 @@ void TestPrintLayout::conversionOverflow()
     QFETCH(bool, toDevice);
     QFETCH(int, value);
     QFETCH(int, ppi);
-    if (toDevice)
+    if (toDevice) {
         QVERIFY_THROWS_EXCEPTION(LumoraError, ::toDevice(value, ppi));
-    else
+    } else {
         QVERIFY_THROWS_EXCEPTION(LumoraError, ::fromDevice(value, ppi));
+    }
 }
 
 void TestPrintLayout::iterator_data()
@@ -122,8 +123,9 @@ void TestPrintLayout::iterator()
 
     StringIterator words(text);
     QStringList got;
-    while (words.HasNext())
+    while (words.HasNext()) {
         got.append(words.Next());
+    }
     QCOMPARE(got, pieces);
 }
 
@@ -270,8 +272,9 @@ void TestPrintLayout::block()
     const int areaWidth = std::abs(width - 20);
     int y = 220;
     for (const DeviceCall& call : device.drawings()) {
-        if (call.kind != DeviceCall::TextRect)
+        if (call.kind != DeviceCall::TextRect) {
             continue;
+        }
         QCOMPARE(call.at, QPoint(110, y));
         QCOMPARE(call.rect, QRect(110, y, areaWidth, call.text.isEmpty() ? 0 : LineHeight));
         y += call.text.isEmpty() ? LineHeight : LineHeight + 5;
@@ -311,8 +314,9 @@ void TestPrintLayout::measureEqualsDraw()
                 QCOMPARE(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines, measured), measured);
                 QVERIFY(helper.MeasureTextBlock(device.canvas(), rect, text, maxLines, measured - 1) > measured - 1);
                 QCOMPARE(device.canvas().font(), (FontDef{QStringLiteral("Courier"), 9, true}));
-                if (maxLines > 0)
+                if (maxLines > 0) {
                     QVERIFY(device.texts().size() <= maxLines);
+                }
             }
         }
     }

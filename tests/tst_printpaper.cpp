@@ -29,16 +29,18 @@ QDateTime fixedClock()
 QString words(int count, const QString& word)
 {
     QStringList list;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         list.append(word + QString::number(i));
+    }
     return list.join(u' ');
 }
 
 QString lines(int count, const QString& word)
 {
     QStringList list;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         list.append(word + QString::number(i));
+    }
     return list.join(QStringLiteral("\r\n"));
 }
 
@@ -46,8 +48,9 @@ QString lines(int count, const QString& word)
 QString longWord()
 {
     QString word = QStringLiteral("https://www.example.org/");
-    for (int i = 0; word.size() < 200; ++i)
+    for (int i = 0; word.size() < 200; ++i) {
         word += QChar(u'a' + i % 26);
+    }
     return word;
 }
 
@@ -177,13 +180,15 @@ void TestPrintPaper::paper()
             const int width = int(call.text.size()) * CharWidth;
             QVERIFY2(call.at.x() >= 0 && call.at.x() + width <= A4At254.physicalWidth, qPrintable(call.text));
             QVERIFY(call.at.y() >= 0 && call.at.y() + LineHeight <= A4At254.physicalHeight);
-            if (call.kind == DeviceCall::TextRect)
+            if (call.kind == DeviceCall::TextRect) {
                 QVERIFY2(width <= call.rect.width(), qPrintable(call.text)); // nothing clipped away
+            }
         }
         if (call.kind == DeviceCall::Polyline) {
-            for (const QPoint& point : call.points)
+            for (const QPoint& point : call.points) {
                 QVERIFY2(point.x() >= 0 && point.x() <= A4At254.physicalWidth && point.y() <= BottomLimit,
                          qPrintable(QStringLiteral("%1,%2 on page %3").arg(point.x()).arg(point.y()).arg(call.page)));
+            }
             QVERIFY2(call.points.first() != call.points.at(2), "an empty frame part");
         }
         if (!isFooter(call) && !isContinuationTitle(call)) {
@@ -191,15 +196,18 @@ void TestPrintPaper::paper()
             body += call.text;
         }
         if (call.text.startsWith(u"Dokumente") || call.text.startsWith(u"Folgende") ||
-            call.text.startsWith(u"Unterlagen"))
+            call.text.startsWith(u"Unterlagen")) {
             QCOMPARE(call.font, Arial8);
+        }
     }
     QCOMPARE(numbered.size(), pages);
-    for (int page = 1; page <= pages; ++page)
+    for (int page = 1; page <= pages; ++page) {
         QVERIFY2(content[page] > 0, qPrintable(QStringLiteral("page %1 holds only its title").arg(page)));
+    }
     body = withoutBlanks(body);
-    for (const QString& input : inputs)
+    for (const QString& input : inputs) {
         QVERIFY2(body.count(withoutBlanks(input)) == 1, qPrintable(body));
+    }
 }
 
 void TestPrintPaper::titleOfTheDocument()
@@ -228,23 +236,29 @@ void TestPrintPaper::nameRowWraps()
     QList<DeviceCall> frames;
     bool inRow = false;
     for (const DeviceCall& call : device.drawings()) {
-        if (call.text == labelCaption(Label::lblStammNachname))
+        if (call.text == labelCaption(Label::lblStammNachname)) {
             inRow = true;
-        if (call.text == labelCaption(Label::lblStammAbteilungBereich))
+        }
+        if (call.text == labelCaption(Label::lblStammAbteilungBereich)) {
             inRow = false;
-        if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 340)
+        }
+        if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 340) {
             salutation.append(call.text);
-        if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 460)
+        }
+        if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 460) {
             title.append(call.text);
-        if (call.kind == DeviceCall::Polyline)
+        }
+        if (call.kind == DeviceCall::Polyline) {
             frames.append(call);
+        }
     }
     QCOMPARE(salutation.join(QString()), QStringLiteral("Prof.Dr.med."));
     QCOMPARE(title, (QStringList{"<", "keine", "Einga", "be >"}));
     // The four boxes of the row stand side by side, with their tops on one line.
     QVERIFY(frames.size() >= 5);
-    for (int i = 2; i <= 4; ++i)
+    for (int i = 2; i <= 4; ++i) {
         QCOMPARE(frames[i].points.first().y(), frames[1].points.first().y());
+    }
 }
 
 void TestPrintPaper::footerIsElided()
@@ -258,10 +272,12 @@ void TestPrintPaper::footerIsElided()
     const DeviceCall* left = nullptr;
     const DeviceCall* page = nullptr;
     for (const DeviceCall& call : device.calls()) {
-        if (call.text.startsWith(u"Anfrage von "))
+        if (call.text.startsWith(u"Anfrage von ")) {
             left = &call;
-        if (call.text.startsWith(u"Seite "))
+        }
+        if (call.text.startsWith(u"Seite ")) {
             page = &call;
+        }
     }
     QVERIFY(left && page);
     QVERIFY(left->text.endsWith(QChar(0x2026)));

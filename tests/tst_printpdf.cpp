@@ -57,8 +57,9 @@ int darkest(const QImage& image, const QRect& rect)
 {
     int result = 255;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
             result = std::min(result, qGray(image.pixel(x, y)));
+        }
     }
     return result;
 }

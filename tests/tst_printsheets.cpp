@@ -38,8 +38,9 @@ struct SheetRun : RecordedJob
     const DeviceCall* find(const QString& text) const
     {
         for (const DeviceCall& call : device.calls()) {
-            if (call.text == text)
+            if (call.text == text) {
                 return &call;
+            }
         }
         return nullptr;
     }
@@ -47,8 +48,9 @@ struct SheetRun : RecordedJob
     {
         QList<DeviceCall> result;
         for (const DeviceCall& call : device.drawings()) {
-            if (call.kind == kind)
+            if (call.kind == kind) {
                 result.append(call);
+            }
         }
         return result;
     }
@@ -183,8 +185,9 @@ void TestPrintSheets::placeholders()
 void TestPrintSheets::countingPassDrawsNothing_data()
 {
     QTest::addColumn<int>("sheet");
-    for (int sheet = 1; sheet <= 7; ++sheet)
+    for (int sheet = 1; sheet <= 7; ++sheet) {
         QTest::addRow("%d", sheet) << sheet;
+    }
 }
 
 void TestPrintSheets::countingPassDrawsNothing()
@@ -309,10 +312,11 @@ void TestPrintSheets::hintergrundLayout()
     QList<QPoint> boxCorners;
     QList<int> crossedY;
     for (const DeviceCall& frame : frames) {
-        if (frame.points.size() == 5)
+        if (frame.points.size() == 5) {
             boxCorners.append(frame.points.first());
-        else if (frame.points.first().x() == 314)
+        } else if (frame.points.first().x() == 314) {
             crossedY.append(frame.points.first().y() - 4);
+        }
     }
     QCOMPARE(boxCorners.size(), 2);
     QCOMPARE(boxCorners.first(), QPoint(580, 745));
@@ -331,8 +335,9 @@ void TestPrintSheets::longTextOnSheet()
     // A memo of 150 lines on sheet 3 continues over two more pages; the box reports 0 and the cursor moved on.
     SheetRun run;
     QStringList lines;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 150; ++i) {
         lines.append(QStringLiteral("Absatz %1 mit Text").arg(i));
+    }
     run.fill({QStringLiteral("memLoesungsansatz=") + lines.join(u'|')});
     QVERIFY(run.print(3));
     QCOMPARE(run.device.pages(), 3);

@@ -107,8 +107,9 @@ void TestPrintTool::failures()
     // No PDF is left behind by a run that failed.
     QTemporaryDir dir;
     for (QString& argument : arguments) {
-        if (argument.endsWith(u"OUT"))
+        if (argument.endsWith(u"OUT")) {
             argument = dir.filePath(argument);
+        }
     }
     const ToolRun run = runTool(arguments);
     QCOMPARE(run.status, status);

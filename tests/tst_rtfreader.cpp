@@ -11,8 +11,9 @@ namespace {
 QString paragraphs(const QTextDocument& document)
 {
     QStringList texts;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         texts.append(block.text());
+    }
     return texts.join(u'\n');
 }
 
@@ -23,48 +24,61 @@ QString aspectAt(const QTextDocument& document, const QString& aspect)
     if (aspect == u"rule") {
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const QVariant rule = block.blockFormat().property(QTextFormat::BlockTrailingHorizontalRulerWidth);
-            if (rule.isValid())
+            if (rule.isValid()) {
                 return QStringLiteral("rule %1% after \"%2\"")
                     .arg(rule.value<QTextLength>().rawValue())
                     .arg(block.text());
+            }
         }
         return QStringLiteral("no rule");
     }
-    if (found.isNull())
+    if (found.isNull()) {
         return QStringLiteral("no X");
+    }
     const QTextCharFormat chars = found.charFormat();
     const QTextBlockFormat block = found.blockFormat();
-    if (aspect == u"bold")
+    if (aspect == u"bold") {
         return chars.fontWeight() == QFont::Bold ? QStringLiteral("bold") : QStringLiteral("normal");
-    if (aspect == u"italic")
+    }
+    if (aspect == u"italic") {
         return chars.fontItalic() ? QStringLiteral("italic") : QStringLiteral("upright");
-    if (aspect == u"underline")
+    }
+    if (aspect == u"underline") {
         return chars.fontUnderline() ? QStringLiteral("underlined") : QStringLiteral("plain");
-    if (aspect == u"size")
+    }
+    if (aspect == u"size") {
         return QString::number(chars.fontPointSize());
-    if (aspect == u"font")
+    }
+    if (aspect == u"font") {
         return chars.fontFamilies().toStringList().join(u',');
-    if (aspect == u"color")
+    }
+    if (aspect == u"color") {
         return chars.hasProperty(QTextFormat::ForegroundBrush) ? chars.foreground().color().name()
                                                                : QStringLiteral("auto");
-    if (aspect == u"alignment")
+    }
+    if (aspect == u"alignment") {
         return QString::number(int(block.alignment()), 16);
-    if (aspect == u"indents")
+    }
+    if (aspect == u"indents") {
         return QStringLiteral("left %1 first %2 before %3 after %4")
             .arg(block.leftMargin())
             .arg(block.textIndent())
             .arg(block.topMargin())
             .arg(block.bottomMargin());
-    if (aspect == u"lineHeight")
+    }
+    if (aspect == u"lineHeight") {
         return QStringLiteral("%1 type %2").arg(block.lineHeight()).arg(block.lineHeightType());
+    }
     if (aspect == u"box") {
         QTextFrame* frame = found.currentFrame();
-        if (frame == document.rootFrame())
+        if (frame == document.rootFrame()) {
             return QStringLiteral("no frame");
+        }
         const QTextFrameFormat format = frame->frameFormat();
         QStringList texts;
-        for (auto it = frame->begin(); !it.atEnd(); ++it)
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
             texts.append(it.currentBlock().text());
+        }
         return QStringLiteral("border %1 %2 background %3 margin %4 padding %5: %6")
             .arg(format.border(), 0, 'f', 2)
             .arg(format.borderBrush().color().name())

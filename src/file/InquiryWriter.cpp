@@ -26,6 +26,12 @@ template <qsizetype N> char* put(char* out, const char (&bytes)[N])
     return std::copy(bytes, bytes + N - 1, out);
 }
 
+// The writer escapes and encodes in one pass, straight into the file's bytes. bench_file measured the whole file
+// (CPU time, memo of 100 KB / 1 MB / 10 MB): this encoder 0.21 / 1.5 / 16 ms; escaping into a QString and
+// converting it with QString::toUtf8() 0.42 / 4.1 / 245 ms; QXmlStreamWriter 0.58 / 5.5 / 260 ms. Two to fifteen
+// times faster (the large memo's copies as QString cost the most) is worth these few lines. QXmlStreamWriter could
+// not write these bytes anyway: it writes a quote in text as "&quot;", leaves a lone CR or LF in text as it is,
+// which the reader would take for LF, and stops at a character that XML cannot carry.
 char* putUtf8(char* out, char32_t c)
 {
     if (c < 0x80) {

@@ -251,69 +251,19 @@ void MarkupScanner::step(char32_t c)
         }
         break;
     case State::Open:
-        if (c == '!') {
-            m_state = State::Bang;
-            m_keyword.clear();
-        } else if (c == '?') {
-            m_state = State::Target;
-            m_keyword.clear();
-            m_last = 0;
-        } else if (c == '/') {
-            m_state = State::EndTag;
-        } else {
-            m_state = State::StartTag;
-            m_attributes = 0;
-            m_declarations = 0;
-            m_quote = 0;
-            m_inName = false;
-            startTagChar(c, 0);
-        }
+        openChar(c);
         break;
     case State::Bang:
-        m_keyword.append(keywordChar(c));
-        if (m_keyword == "--") {
-            m_state = State::Comment;
-            m_last = 0;
-        } else if (m_keyword == "[CDATA[") {
-            m_state = State::CData;
-        } else if (m_keyword == "DOCTYPE") {
-            m_state = State::Doctype;
-            m_quote = 0;
-        } else if (!isPrefixOfAny(m_keyword, {"--", "[CDATA[", "DOCTYPE"})) {
-            m_state = State::Content; // not well-formed: the parser says so
-        }
-        break;
-    case State::Comment:
-        if (c == '>' && last == '-' && beforeLast == '-') {
-            m_state = State::Content;
-        }
-        break;
-    case State::CData:
-        if (c == '>' && last == ']' && beforeLast == ']') {
-            m_state = State::Content;
-        }
+        bangChar(c);
         break;
     case State::Target:
-        // The XML declaration names the encoding the parser goes on with. Only the first thing in a document is
-        // one; any other instruction called so makes the parser fail, and has its encoding checked all the same.
-        if (isXmlSpace(c) && m_keyword.toLower() == "xml") {
-            m_state = State::Declaration;
-            m_inName = false;
-            m_quote = 0;
-            m_inEncoding = false;
-        } else if (isXmlSpace(c) || c == '?') {
-            m_state = State::Instruction; // a "?" may begin the end
-        } else if (m_keyword.size() < 4) {
-            m_keyword.append(keywordChar(c));
-        }
-        break;
-    case State::Instruction:
-        if (c == '>' && last == '?') {
-            m_state = State::Content;
-        }
+        targetChar(c);
         break;
     case State::Declaration:
         declarationChar(c);
+        break;
+    case State::StartTag:
+        startTagChar(c, last);
         break;
     case State::EndTag:
         if (c == '>') {
@@ -321,32 +271,122 @@ void MarkupScanner::step(char32_t c)
             m_state = State::Content;
         }
         break;
-    case State::StartTag:
-        startTagChar(c, last);
+    case State::Comment:
+    case State::CData:
+    case State::Instruction:
+    case State::SubsetComment:
+    case State::SubsetInstruction:
+        sectionChar(c, last, beforeLast);
         break;
     case State::Doctype:
-        if (m_quote != 0) {
-            if (c == m_quote) {
-                m_quote = 0;
-            }
-        } else if (c == '"' || c == '\'') {
-            m_quote = c;
-        } else if (c == '[') {
-            m_state = State::Subset;
-        } else if (c == '>') {
-            m_state = State::Content;
-        }
+    case State::SubsetDecl:
+        doctypeChar(c);
         break;
     case State::Subset:
-        if (c == '<') {
-            m_state = State::SubsetOpen;
-            m_markupLine = m_line;
-        } else if (c == ']') {
-            m_state = State::Doctype;
+    case State::SubsetOpen:
+    case State::SubsetBang:
+        subsetChar(c);
+        break;
+    }
+}
+
+// After "<": a declaration, an instruction, an end tag or a start tag.
+void MarkupScanner::openChar(char32_t c)
+{
+    if (c == '!') {
+        m_state = State::Bang;
+        m_keyword.clear();
+    } else if (c == '?') {
+        m_state = State::Target;
+        m_keyword.clear();
+        m_last = 0;
+    } else if (c == '/') {
+        m_state = State::EndTag;
+    } else {
+        m_state = State::StartTag;
+        m_attributes = 0;
+        m_declarations = 0;
+        m_quote = 0;
+        m_inName = false;
+        startTagChar(c, 0);
+    }
+}
+
+// After "<!", the keyword: a comment, a CDATA section or the document type.
+void MarkupScanner::bangChar(char32_t c)
+{
+    m_keyword.append(keywordChar(c));
+    if (m_keyword == "--") {
+        m_state = State::Comment;
+        m_last = 0;
+    } else if (m_keyword == "[CDATA[") {
+        m_state = State::CData;
+    } else if (m_keyword == "DOCTYPE") {
+        m_state = State::Doctype;
+        m_quote = 0;
+    } else if (!isPrefixOfAny(m_keyword, {"--", "[CDATA[", "DOCTYPE"})) {
+        m_state = State::Content; // not well-formed: the parser says so
+    }
+}
+
+// After "<?", the target of a processing instruction.
+void MarkupScanner::targetChar(char32_t c)
+{
+    // The XML declaration names the encoding the parser goes on with. Only the first thing in a document is
+    // one; any other instruction called so makes the parser fail, and has its encoding checked all the same.
+    if (isXmlSpace(c) && m_keyword.toLower() == "xml") {
+        m_state = State::Declaration;
+        m_inName = false;
+        m_quote = 0;
+        m_inEncoding = false;
+    } else if (isXmlSpace(c) || c == '?') {
+        m_state = State::Instruction; // a "?" may begin the end
+    } else if (m_keyword.size() < 4) {
+        m_keyword.append(keywordChar(c));
+    }
+}
+
+// Comments, CDATA sections and processing instructions run to their closing "-->", "]]>" or "?>"; those in the
+// internal subset go back to it.
+void MarkupScanner::sectionChar(char32_t c, char32_t last, char32_t beforeLast)
+{
+    bool closed = false;
+    if (m_state == State::Comment || m_state == State::SubsetComment) {
+        closed = c == '>' && last == '-' && beforeLast == '-';
+    } else if (m_state == State::CData) {
+        closed = c == '>' && last == ']' && beforeLast == ']';
+    } else {
+        closed = c == '>' && last == '?';
+    }
+    if (closed) {
+        const bool inSubset = m_state == State::SubsetComment || m_state == State::SubsetInstruction;
+        m_state = inSubset ? State::Subset : State::Content;
+    }
+}
+
+// The document type outside its internal subset, and a declaration in the subset that is let through: both run to
+// ">" over quoted values; a "[" in the document type opens the subset.
+void MarkupScanner::doctypeChar(char32_t c)
+{
+    if (m_quote != 0) {
+        if (c == m_quote) {
             m_quote = 0;
         }
-        break;
-    case State::SubsetOpen:
+    } else if (c == '"' || c == '\'') {
+        m_quote = c;
+    } else if (c == '[' && m_state == State::Doctype) {
+        m_state = State::Subset;
+    } else if (c == '>') {
+        m_state = m_state == State::Doctype ? State::Content : State::Subset;
+    }
+}
+
+// The internal subset between its declarations, up to the "]" that closes it, and after the "<" of one.
+void MarkupScanner::subsetChar(char32_t c)
+{
+    if (m_state == State::SubsetBang) {
+        subsetBangChar(c);
+    } else if (m_state == State::SubsetOpen) {
         if (c == '!') {
             m_state = State::SubsetBang;
             m_keyword.clear();
@@ -356,43 +396,29 @@ void MarkupScanner::step(char32_t c)
         } else {
             m_state = State::Subset; // not well-formed: the parser says so
         }
-        break;
-    case State::SubsetBang:
-        m_keyword.append(keywordChar(c));
-        if (m_keyword == "--") {
-            m_state = State::SubsetComment;
-            m_last = 0;
-        } else if (m_keyword == "ENTITY") {
-            refuse(entitiesMessage());
-        } else if (m_keyword == "ATTLIST") {
-            refuse(QStringLiteral(
-                "Die Datei deklariert Attributlisten (<!ATTLIST ...>); Anfragedateien enthalten keine."));
-        } else if (!isPrefixOfAny(m_keyword, {"--", "ENTITY", "ATTLIST"})) {
-            m_state = State::SubsetDecl;
-            m_quote = 0;
-        }
-        break;
-    case State::SubsetDecl:
-        if (m_quote != 0) {
-            if (c == m_quote) {
-                m_quote = 0;
-            }
-        } else if (c == '"' || c == '\'') {
-            m_quote = c;
-        } else if (c == '>') {
-            m_state = State::Subset;
-        }
-        break;
-    case State::SubsetComment:
-        if (c == '>' && last == '-' && beforeLast == '-') {
-            m_state = State::Subset;
-        }
-        break;
-    case State::SubsetInstruction:
-        if (c == '>' && last == '?') {
-            m_state = State::Subset;
-        }
-        break;
+    } else if (c == '<') {
+        m_state = State::SubsetOpen;
+        m_markupLine = m_line;
+    } else if (c == ']') {
+        m_state = State::Doctype;
+        m_quote = 0;
+    }
+}
+
+// After "<!" in the internal subset: entities and attribute lists are refused, other declarations let through.
+void MarkupScanner::subsetBangChar(char32_t c)
+{
+    m_keyword.append(keywordChar(c));
+    if (m_keyword == "--") {
+        m_state = State::SubsetComment;
+        m_last = 0;
+    } else if (m_keyword == "ENTITY") {
+        refuse(entitiesMessage());
+    } else if (m_keyword == "ATTLIST") {
+        refuse(QStringLiteral("Die Datei deklariert Attributlisten (<!ATTLIST ...>); Anfragedateien enthalten keine."));
+    } else if (!isPrefixOfAny(m_keyword, {"--", "ENTITY", "ATTLIST"})) {
+        m_state = State::SubsetDecl;
+        m_quote = 0;
     }
 }
 

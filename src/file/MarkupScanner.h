@@ -81,6 +81,13 @@ private:
 
     void detectEncoding();
     void step(char32_t c);
+    void openChar(char32_t c);
+    void bangChar(char32_t c);
+    void targetChar(char32_t c);
+    void sectionChar(char32_t c, char32_t last, char32_t beforeLast);
+    void doctypeChar(char32_t c);
+    void subsetChar(char32_t c);
+    void subsetBangChar(char32_t c);
     void startTagChar(char32_t c, char32_t last);
     void declarationChar(char32_t c);
     void nameChar(char32_t c);

@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include <utility>
+
 namespace {
 
 // What a change or a refresh checks at once: several screens full, more than a memo shows, and quick to check.
@@ -25,6 +27,58 @@ qsizetype boundaryBefore(QStringView text, qsizetype position)
         return position;
     }
     return pieceStart(text, position);
+}
+
+// How a block's text changed since its last check: old and new text differ only between their common beginning
+// and their common end.
+struct TextChange
+{
+    qsizetype prefix = 0; // the length of the common beginning
+    qsizetype oldEnd = 0; // where the common end begins in the old text
+    qsizetype newEnd = 0; // and in the new
+
+    qsizetype delta() const { return newEnd - oldEnd; }
+};
+
+TextChange changeBetween(const QString& old, const QString& text)
+{
+    const qsizetype shorter = qMin(old.size(), text.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old[prefix] == text[prefix]) {
+        ++prefix;
+    }
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return {prefix, old.size() - suffix, text.size() - suffix};
+}
+
+// The part of a block's new text to check again: the pieces the change touched, and the word left unchecked at the
+// cursor last time (from waitingStart to waitingEnd in the old text, or none if negative) wherever it now lies.
+// Empty when the text is the same.
+std::pair<qsizetype, qsizetype> rangeToCheck(QStringView text, const TextChange& change, qsizetype waitingStart,
+                                             qsizetype waitingEnd)
+{
+    qsizetype from = change.prefix;
+    qsizetype to = change.newEnd;
+    if (waitingStart >= 0) {
+        qsizetype start = waitingStart;
+        qsizetype end = waitingEnd;
+        if (start >= change.oldEnd) {
+            start += change.delta();
+            end += change.delta();
+        } else if (end > change.prefix) {
+            start = from;
+            end = to;
+        }
+        from = qMin(from, start);
+        to = qMax(to, end);
+    }
+    if (from < to || change.delta() != 0) {
+        return {pieceStart(text, from), pieceEnd(text, to)};
+    }
+    return {0, 0};
 }
 
 } // namespace
@@ -127,94 +181,80 @@ void SpellHighlighter::highlightBlock(const QString& text)
         data->generation = generation;
         data->checkedTo = 0;
     }
-
-    QList<WordSpan> faults;
     if (data->valid) {
-        // Only what lies between the common beginning and the common end of old and new text has changed.
-        const QString old = data->text;
-        const qsizetype shorter = qMin(old.size(), text.size());
-        qsizetype prefix = 0;
-        while (prefix < shorter && old[prefix] == text[prefix]) {
-            ++prefix;
-        }
-        qsizetype suffix = 0;
-        while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) {
-            ++suffix;
-        }
-        const qsizetype delta = text.size() - old.size();
-        qsizetype from = prefix;
-        qsizetype to = text.size() - suffix;
-        if (data->waitingStart >= 0) {
-            // The word left unchecked last time is looked at again, wherever it now lies.
-            qsizetype start = data->waitingStart;
-            qsizetype end = data->waitingEnd;
-            if (start >= old.size() - suffix) {
-                start += delta;
-                end += delta;
-            } else if (end > prefix) {
-                start = from;
-                end = to;
-            }
-            from = qMin(from, start);
-            to = qMax(to, end);
-        }
-        if (from < to || delta != 0) {
-            from = pieceStart(text, from);
-            to = pieceEnd(text, to);
-        } else {
-            from = to = 0;
-        }
-        QList<WordSpan> after;
-        for (WordSpan fault : std::as_const(data->faults)) {
-            if (fault.end() <= from) {
-                faults << fault;
-            } else if (fault.start >= to - delta) {
-                fault.start += delta;
-                after << fault;
-            }
-        }
-        // Where the checked part now ends: moved along with the text after the change, or at the change's end.
-        qsizetype checkedTo = data->checkedTo;
-        if (checkedTo > prefix) {
-            checkedTo = checkedTo >= old.size() - suffix ? checkedTo + delta : to;
-        }
-        data->text = text;
-        data->checkedTo = boundaryBefore(text, checkedTo);
-        data->waitingStart = data->waitingEnd = -1;
-        // The changed words are checked now, even beyond the checked part: they are what is being typed.
-        if (!loading) {
-            faults += faultsIn(*data, currentBlock(), from, to);
-        }
-        faults += after;
+        data->faults = faultsAfterChange(*data, text, loading);
     } else {
         data->valid = true;
         data->generation = generation;
         data->text = text;
         data->checkedTo = 0;
         data->waitingStart = data->waitingEnd = -1;
+        data->faults.clear();
     }
-    data->faults = std::move(faults);
+    checkOrLeaveRest(*data, loading);
+    noteWaitingWord(*data);
+    const QTextCharFormat format = misspeltFormat();
+    for (const WordSpan& fault : std::as_const(data->faults)) {
+        setFormat(int(fault.start), int(fault.length), format);
+    }
+}
 
-    if (!data->complete()) {
-        if (!loading && m_checkAtOnce > 0) {
-            const qsizetype checked = data->checkedTo;
-            checkFurther(*data, currentBlock(), m_checkAtOnce);
-            m_checkAtOnce -= data->checkedTo - checked;
-        }
-        if (!data->complete()) {
-            waitForCheck(currentBlock());
+// The block's faults once its text became text: those before and after the change are kept, moved along with the
+// text, and the changed words are checked again. The block takes on the new text.
+QList<WordSpan> SpellHighlighter::faultsAfterChange(BlockSpelling& spelling, const QString& text, bool loading)
+{
+    const TextChange change = changeBetween(spelling.text, text);
+    const auto [from, to] = rangeToCheck(text, change, spelling.waitingStart, spelling.waitingEnd);
+    QList<WordSpan> faults;
+    QList<WordSpan> after;
+    for (WordSpan fault : std::as_const(spelling.faults)) {
+        if (fault.end() <= from) {
+            faults << fault;
+        } else if (fault.start >= to - change.delta()) {
+            fault.start += change.delta();
+            after << fault;
         }
     }
+    // Where the checked part now ends: moved along with the text after the change, or at the change's end.
+    qsizetype checkedTo = spelling.checkedTo;
+    if (checkedTo > change.prefix) {
+        checkedTo = checkedTo >= change.oldEnd ? checkedTo + change.delta() : to;
+    }
+    spelling.text = text;
+    spelling.checkedTo = boundaryBefore(text, checkedTo);
+    spelling.waitingStart = spelling.waitingEnd = -1;
+    // The changed words are checked now, even beyond the checked part: they are what is being typed.
+    if (!loading) {
+        faults += faultsIn(spelling, currentBlock(), from, to);
+    }
+    faults += after;
+    return faults;
+}
 
-    if (data->waitingStart >= 0) {
+// The current change checks what it may still check at once of the block; the rest waits for the slices.
+void SpellHighlighter::checkOrLeaveRest(BlockSpelling& spelling, bool loading)
+{
+    if (spelling.complete()) {
+        return;
+    }
+    if (!loading && m_checkAtOnce > 0) {
+        const qsizetype checked = spelling.checkedTo;
+        checkFurther(spelling, currentBlock(), m_checkAtOnce);
+        m_checkAtOnce -= spelling.checkedTo - checked;
+    }
+    if (!spelling.complete()) {
+        waitForCheck(currentBlock());
+    }
+}
+
+// Keeps in mind whether a word of the block waits for the cursor to leave it.
+void SpellHighlighter::noteWaitingWord(const BlockSpelling& spelling)
+{
+    if (spelling.waitingStart >= 0) {
         m_deferredBlock.setPosition(currentBlock().position());
         m_wordWaits = true;
     } else if (m_wordWaits && m_deferredBlock.block() == currentBlock()) {
         m_wordWaits = false;
-    }
-    const QTextCharFormat format = misspeltFormat();
-    for (const WordSpan& fault : std::as_const(data->faults)) {
-        setFormat(int(fault.start), int(fault.length), format);
     }
 }
 

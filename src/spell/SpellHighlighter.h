@@ -47,6 +47,9 @@ private:
     struct BlockSpelling;
     void cursorMoved();
     void checkDeferredWord();
+    QList<WordSpan> faultsAfterChange(BlockSpelling& spelling, const QString& text, bool loading);
+    void checkOrLeaveRest(BlockSpelling& spelling, bool loading);
+    void noteWaitingWord(const BlockSpelling& spelling);
     QList<WordSpan> faultsIn(BlockSpelling& spelling, const QTextBlock& block, qsizetype from, qsizetype to);
     void checkFurther(BlockSpelling& spelling, const QTextBlock& block, qsizetype characters);
     void waitForCheck(const QTextBlock& block);

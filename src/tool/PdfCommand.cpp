@@ -43,7 +43,9 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 // The first argument that looks like an option and is none of ours, as the user wrote it, or an empty string. The
-// parser tells that there is one, not which ("--farbe=rot" or "-x"), and takes "--" for the end of the options.
+// parser's unknownOptionNames() cannot name it so: it gives names without their dashes and values ("farbe" for
+// "--farbe=rot"), splits "-ab" into "a" and "b", takes "--" for the end of the options and "--pdfa=ja" for a switch
+// given a value, neither of which it counts as unknown.
 QString unknownOption(const QStringList& arguments)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
