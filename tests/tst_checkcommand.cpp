@@ -111,5 +111,5 @@ void TestCheckCommand::check()
     QCOMPARE(run.status, exitCode);
 }
 
-QTEST_MAIN(TestCheckCommand)
+QTEST_GUILESS_MAIN(TestCheckCommand)
 #include "tst_checkcommand.moc"

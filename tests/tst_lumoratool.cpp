@@ -282,5 +282,5 @@ void TestLumoraTool::help()
              "lumora-tool: unbekannter Befehl \"drucken\".\n\n" + QString::fromUtf8(result.out));
 }
 
-QTEST_MAIN(TestLumoraTool)
+QTEST_GUILESS_MAIN(TestLumoraTool)
 #include "tst_lumoratool.moc"

@@ -1,3 +1,4 @@
+#include "GuiTestMain.h"
 #include "InquiryTestSupport.h"
 #include "PdfText.h"
 #include "ToolRun.h"
@@ -205,5 +206,5 @@ void TestPrintTool::fullDiskKeepsEarlierPdf()
 #endif
 }
 
-QTEST_MAIN(TestPrintTool)
+LUMORA_GUI_TEST_MAIN(TestPrintTool)
 #include "tst_printtool.moc"
