@@ -280,6 +280,37 @@ void BM_CompletenessCheck(benchmark::State& state)
 }
 BENCHMARK(BM_CompletenessCheck)->Unit(benchmark::kMicrosecond);
 
+// A keystroke in the middle of a 100 KB memo of the window, with everything a change of the inquiry runs there:
+// the missing-input marks, the spelling check and the recovery copy's schedule.
+void BM_KeystrokeInWindowMemo(benchmark::State& state)
+{
+    SilentPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
+    setFieldText(memo, memoText(100 * 1024, false));
+    window.pcAnfrage()->setCurrentIndex(2);
+    window.show();
+    QApplication::processEvents();
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(memo->document()->characterCount() / 2);
+    cursor.movePosition(QTextCursor::StartOfWord);
+    memo->setTextCursor(cursor);
+    memo->centerCursor();
+    QApplication::processEvents();
+
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert) {
+            keystroke(memo, Qt::Key_X, QStringLiteral("x"));
+        } else {
+            keystroke(memo, Qt::Key_Backspace, QString());
+        }
+        insert = !insert;
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_KeystrokeInWindowMemo)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
