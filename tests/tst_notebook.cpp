@@ -45,6 +45,7 @@ private slots:
     void widgetsAndInquiryAgree_data();
     void widgetsAndInquiryAgree();
     void ownEditStaysInWidget();
+    void memoEditsReachInquiry();
     void inquiryShownInWidgets();
     void resetFromFilledState();
     void resetOfUntouchedNotebookReportsChange();
@@ -558,6 +559,53 @@ void TestNotebook::ownEditStaysInWidget()
     QCOMPARE(m_notebook->inquiry().text(Field::edStammOrt), QStringLiteral("Kassel"));
     QCOMPARE(m_notebook->inquiry().text(Field::memProblembeschreibung), QStringLiteral("Zeile\r\nzwei"));
     QVERIFY(!m_notebook->inquiry().isEnabled(Field::cbHintergrundKeinStreitfall));
+}
+
+// Every kind of edit of a memo reaches the inquiry as the memo's text: typing, line breaks, deleting across them,
+// pasting, a line break within a paragraph, emptying.
+void TestNotebook::memoEditsReachInquiry()
+{
+    MemoEdit* memo = m_notebook->memo(Field::memProblembeschreibung);
+    memo->setText(QStringLiteral("erste Zeile\r\nzweite Zeile\r\n\r\nvierte"));
+    const auto agree = [this, memo](const char* step) {
+        const QString held = m_notebook->inquiry().text(Field::memProblembeschreibung);
+        QVERIFY2(held == memo->text(), step);
+    };
+    agree("set");
+    const auto at = [memo](int position) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(position);
+        memo->setTextCursor(cursor);
+    };
+    at(14);
+    QTest::keyClicks(memo, QStringLiteral("abc"));
+    memo->textCursor().insertText(QStringLiteral("äß😀"));
+    agree("typed in the second line");
+    QTest::keyClick(memo, Qt::Key_Return);
+    agree("line broken");
+    at(12);
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    agree("first two lines joined");
+    at(0);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    agree("first character deleted");
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(20, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("A\nB\r\nC"));
+    agree("a selection across lines replaced by several lines");
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(memo, QStringLiteral("nach einem Zeilenumbruch im Absatz"));
+    agree("line break within the paragraph");
+    at(1);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    agree("typed before it");
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Delete);
+    agree("emptied");
+    QTest::keyClicks(memo, QStringLiteral("neu"));
+    agree("typed into the empty memo");
 }
 
 // An inquiry given to the notebook (Open, a recovery copy) is what the widgets show, rules and all.

@@ -7,7 +7,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -50,17 +54,46 @@ void InquiryBinding::connectField(const FieldDef& def)
             emit changed();
         });
         break;
-    case FieldKind::Memo:
-        connect(static_cast<MemoEdit*>(widget), &QPlainTextEdit::textChanged, this, [this, field] {
-            m_memoChanged[fieldIndex(field)] = true;
-            emit changed();
-        });
+    case FieldKind::Memo: {
+        auto* memo = static_cast<MemoEdit*>(widget);
+        connect(memo->document(), &QTextDocument::contentsChange, this,
+                [this, field](int position, int removed, int added) { memoEdited(field, position, removed, added); });
+        connect(memo, &QPlainTextEdit::textChanged, this, &InquiryBinding::changed);
         break;
+    }
     case FieldKind::CheckBox:
     case FieldKind::RadioButton:
         connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::toggled, this,
                 [this, field](bool checked) { boxToggled(field, checked); });
         break;
+    }
+}
+
+void InquiryBinding::memoEdited(Field field, int position, int removed, int added)
+{
+    bool& stale = m_memoChanged[fieldIndex(field)];
+    if (m_showing || stale) {
+        return;
+    }
+    // A keystroke changes a few characters of a memo that may hold megabytes: only those are copied into the
+    // inquiry. The document holds a line break as one character, the inquiry as CR LF; a line break within a
+    // paragraph (U+2028) or a change the positions cannot describe makes the whole text be read again.
+    const QTextDocument* document = static_cast<const MemoEdit*>(m_fields[fieldIndex(field)])->document();
+    const QString& text = m_inquiry.text(field);
+    const auto breaksBefore = [document](int at) { return qsizetype(document->findBlock(at).blockNumber()); };
+    const qsizetype start = position + breaksBefore(position);
+    qsizetype end = start;
+    for (int left = removed; left > 0 && end < text.size(); --left) {
+        end += QStringView(text).mid(end, 2) == u"\r\n" ? 2 : 1;
+    }
+    const qsizetype documentLength = document->characterCount() - 1;
+    stale = end > text.size() || position + added > documentLength;
+    if (!stale) {
+        QTextCursor inserted(const_cast<QTextDocument*>(document));
+        inserted.setPosition(position);
+        inserted.setPosition(position + added, QTextCursor::KeepAnchor);
+        m_inquiry.replaceText(field, start, end - start, inserted.selectedText());
+        stale = m_inquiry.text(field).size() != documentLength + document->blockCount() - 1;
     }
 }
 
@@ -122,6 +155,8 @@ void InquiryBinding::change(const std::function<void(Inquiry&)>& change)
 
 void InquiryBinding::show(bool withTexts)
 {
+    // What is shown is the inquiry already.
+    const QScopedValueRollback<bool> showing(m_showing, true);
     for (const FieldDef& field : fieldDefs()) {
         QWidget* widget = m_fields[fieldIndex(field.field)];
         const QSignalBlocker blocker(widget);

@@ -14,8 +14,8 @@ class QWidget;
 // blocked. A widget's own edit is never written back into it, so that its cursor, undo history and spelling marks
 // stay as they are.
 //
-// A memo's text is taken from its widget only when the inquiry is asked for after the memo changed: copying a long
-// memo after every keystroke would slow typing down.
+// A memo's edit changes only the characters it changed in the inquiry: copying a long memo after every keystroke
+// would slow typing down. Where that cannot be done, the memo's text is read whole when the inquiry is asked for.
 class InquiryBinding : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ signals:
 
 private:
     void connectField(const FieldDef& field);
+    void memoEdited(Field field, int position, int removed, int added);
     void boxToggled(Field field, bool checked);
     // Writes into the widgets what differs from the inquiry: the states of every field, and the texts too when
     // withTexts.
@@ -47,5 +48,7 @@ private:
 
     std::array<QWidget*, FieldCount> m_fields;
     mutable Inquiry m_inquiry;
+    // Memos whose text the inquiry no longer has: read whole when the inquiry is asked for.
     mutable std::array<bool, FieldCount> m_memoChanged{};
+    bool m_showing = false;
 };

@@ -18,6 +18,12 @@ void Inquiry::setText(Field field, const QString& text)
     m_fields[fieldIndex(field)].text = fieldDef(field).kind == FieldKind::Memo ? memoLineBreaks(text) : text;
 }
 
+void Inquiry::replaceText(Field field, qsizetype position, qsizetype length, const QString& text)
+{
+    m_fields[fieldIndex(field)].text.replace(position, length,
+                                             fieldDef(field).kind == FieldKind::Memo ? memoLineBreaks(text) : text);
+}
+
 namespace {
 
 bool isLineBreak(QChar c)

@@ -32,6 +32,8 @@ public:
 
     // These set one value and nothing else; the field rules are FieldRules'.
     void setText(Field field, const QString& text);
+    // Replaces length characters of the text from position on with text; a memo's line breaks in it become CR LF.
+    void replaceText(Field field, qsizetype position, qsizetype length, const QString& text);
     void setChecked(Field field, bool checked) { m_fields[fieldIndex(field)].checked = checked; }
     void setEnabled(Field field, bool enabled) { m_fields[fieldIndex(field)].enabled = enabled; }
     void setShade(Field field, Shade shade) { m_fields[fieldIndex(field)].shade = shade; }
