@@ -93,6 +93,30 @@ void keystroke(QWidget* target, int key, const QString& text)
     QApplication::sendEvent(target, &release);
 }
 
+// Types in the middle of a word in the middle of the memo's text, shown on screen: a letter, then Backspace, in turn,
+// each followed by the pass of the event loop that a real keystroke gets.
+void typeInTheMiddle(MemoEdit* memo, benchmark::State& state)
+{
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(memo->document()->characterCount() / 2);
+    cursor.movePosition(QTextCursor::StartOfWord);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+    memo->setTextCursor(cursor);
+    memo->centerCursor();
+    QApplication::processEvents();
+
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert) {
+            keystroke(memo, Qt::Key_X, QStringLiteral("x"));
+        } else {
+            keystroke(memo, Qt::Key_Backspace, QString());
+        }
+        insert = !insert;
+        QApplication::processEvents();
+    }
+}
+
 void BM_KeystrokeIn100KbMemo(benchmark::State& state)
 {
     const auto checking = static_cast<Checking>(state.range(0));
@@ -119,25 +143,7 @@ void BM_KeystrokeIn100KbMemo(benchmark::State& state)
         waitForChecks(*highlighter);
     }
 
-    // In the middle of a word in the middle of the text, shown on screen.
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(memo->document()->characterCount() / 2);
-    cursor.movePosition(QTextCursor::StartOfWord);
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
-    memo->setTextCursor(cursor);
-    memo->centerCursor();
-    QApplication::processEvents();
-
-    bool insert = true;
-    for (auto _ : state) {
-        if (insert) {
-            keystroke(memo, Qt::Key_X, QStringLiteral("x"));
-        } else {
-            keystroke(memo, Qt::Key_Backspace, QString());
-        }
-        insert = !insert;
-        QApplication::processEvents();
-    }
+    typeInTheMiddle(memo, state);
     state.SetLabel(checking == On ? "checking on" : checking == Off ? "checking off" : "no highlighter");
 }
 BENCHMARK(BM_KeystrokeIn100KbMemo)
@@ -291,23 +297,7 @@ void BM_KeystrokeInWindowMemo(benchmark::State& state)
     window.pcAnfrage()->setCurrentIndex(2);
     window.show();
     QApplication::processEvents();
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(memo->document()->characterCount() / 2);
-    cursor.movePosition(QTextCursor::StartOfWord);
-    memo->setTextCursor(cursor);
-    memo->centerCursor();
-    QApplication::processEvents();
-
-    bool insert = true;
-    for (auto _ : state) {
-        if (insert) {
-            keystroke(memo, Qt::Key_X, QStringLiteral("x"));
-        } else {
-            keystroke(memo, Qt::Key_Backspace, QString());
-        }
-        insert = !insert;
-        QApplication::processEvents();
-    }
+    typeInTheMiddle(memo, state);
 }
 BENCHMARK(BM_KeystrokeInWindowMemo)->Unit(benchmark::kMicrosecond);
 
