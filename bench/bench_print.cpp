@@ -38,6 +38,19 @@ QString memoText(qsizetype size)
     return text;
 }
 
+// One word of the given size, as a pasted base64 blob is: letters and digits without a blank.
+QString wordText(qsizetype size)
+{
+    QRandomGenerator random(4711);
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    QString text;
+    text.reserve(size);
+    while (text.size() < size) {
+        text += letters[random.bounded(int(letters.size()))];
+    }
+    return text;
+}
+
 QTemporaryDir& outputDir()
 {
     static QTemporaryDir dir;
@@ -51,6 +64,21 @@ void printMemo(benchmark::State& state)
     FieldRules(form).ResetFields();
     FieldRules(form).setText(Field::memProblembeschreibung, memoText(state.range(0)));
     const QString file = outputDir().filePath(QStringLiteral("memo.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        pages = exportPdf(form, file, SheetRange{2, 2});
+    }
+    state.counters["pages"] = pages;
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// A problem description that is one long word, broken over lines and pages.
+void printWord(benchmark::State& state)
+{
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::memProblembeschreibung, wordText(state.range(0)));
+    const QString file = outputDir().filePath(QStringLiteral("word.pdf"));
     int pages = 0;
     for (auto _ : state) {
         pages = exportPdf(form, file, SheetRange{2, 2});
@@ -77,6 +105,7 @@ void printTextDocument(benchmark::State& state)
 } // namespace
 
 BENCHMARK(printMemo)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(printWord)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(printTextDocument)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

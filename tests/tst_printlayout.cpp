@@ -43,6 +43,8 @@ private slots:
     void splitIntoLines_data();
     void splitIntoLines();
     void splitAgain();
+    void longWordBreaks_data();
+    void longWordBreaks();
 };
 
 void TestPrintLayout::conversions_data()
@@ -395,6 +397,47 @@ void TestPrintLayout::splitAgain()
     helper.InsetRight = 10;
     QCOMPARE(helper.SplitIntoLines(canvas, 70, QStringLiteral("aa bb dd")), (QStringList{"aa bb", "dd"}));
     QCOMPARE(helper.SplitIntoLines(wide.canvas(), 70, QStringLiteral("aa bb dd")), (QStringList{"aa", "bb", "dd"}));
+}
+
+void TestPrintLayout::longWordBreaks_data()
+{
+    // chars: how many characters the text area holds.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("after the last hyphen that fits")
+        << "Fürstin-von-Waldburg-Zeil" << 15 << QStringList{"Fürstin-von-", "Waldburg-Zeil"};
+    QTest::newRow("address") << "anna.mueller@klinikum-beispiel.de" << 15
+                             << QStringList{"anna.mueller@", "klinikum-", "beispiel.de"};
+    QTest::newRow("path") << "C:/Befunde/2026/Arztbrief_Meier.pdf" << 15
+                          << QStringList{"C:/Befunde/", "2026/Arztbrief_", "Meier.pdf"};
+    QTest::newRow("code") << "D68.35" << 5 << QStringList{"D68.", "35"};
+    QTest::newRow("no separator: the last character that fits")
+        << "Professorin" << 5 << QStringList{"Profe", "ssori", "n"};
+    QTest::newRow("separator 15 back") << "abcde-ghijklmnopqrstuvwxyz" << 20
+                                       << QStringList{"abcde-", "ghijklmnopqrstuvwxyz"};
+    QTest::newRow("separator 16 back") << "abcd-fghijklmnopqrstuvwxyz" << 20
+                                       << QStringList{"abcd-fghijklmnopqrst", "uvwxyz"};
+    QTest::newRow("a separator alone is no line") << "-abcdefghij" << 5 << QStringList{"-abcd", "efghi", "j"};
+    QTest::newRow("separator as last character that fits") << "abcd-efgh" << 5 << QStringList{"abcd-", "efgh"};
+    QTest::newRow("no-break space joins number and unit")
+        << QStringLiteral("Druck 120\u00a0mmHg") << 10 << QStringList{"Druck", QStringLiteral("120\u00a0mmHg")};
+}
+
+void TestPrintLayout::longWordBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, chars);
+    QFETCH(QStringList, lines);
+
+    // A box split over pages and a box drawn whole break the word in the same places.
+    RecordingDevice device(a4At254(), CharWidth, LineHeight);
+    TDrawHelper helper = a4At254DrawHelper();
+    const int width = chars * CharWidth + helper.InsetLeft + helper.InsetRight;
+    QCOMPARE(helper.SplitIntoLines(device.canvas(), width, text), lines);
+    helper.DrawTextBlock(device.canvas(), Rect{0, 0, width, 40}, text, 0);
+    QCOMPARE(device.texts(), lines);
 }
 
 LUMORA_GUI_TEST_MAIN(TestPrintLayout)

@@ -5,6 +5,7 @@
 
 #include <QtNumeric>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -41,24 +42,41 @@ bool isSeparator(QChar c)
 }
 
 // Where a character may be cut from the one before it: not inside a surrogate pair, not before a combining mark.
-bool canBreakBefore(const QString& text, qsizetype i)
+bool canBreakBefore(QStringView text, qsizetype i)
 {
     return i <= 0 || i >= text.size() || !(text[i].isLowSurrogate() || text[i].isMark());
 }
 
+// A long word is measured in fronts of this many characters and twice as many each time after.
+constexpr qsizetype FirstProbe = 64;
+
+// The characters after which a long word breaks best, and how far back from the last character that fits one is
+// looked for.
+constexpr QStringView BreakAfter = u"-/.@_";
+constexpr qsizetype PreferredBreakReach = 15;
+
 } // namespace
 
-qsizetype fittingLength(Canvas& canvas, const QString& word, int width)
+qsizetype fittingLength(Canvas& canvas, QStringView word, int width)
 {
-    if (canvas.textWidth(word) <= width) {
-        return word.size();
-    }
-    // The longest front that fits, found by halving: a word may be thousands of characters long.
+    // Growing fronts are measured until one is too wide, so that a long word costs only what can fit of it; the
+    // longest front that fits is then found by halving between the last two.
     qsizetype low = 0;
-    qsizetype high = word.size() - 1;
+    qsizetype high = 0;
+    for (qsizetype probe = FirstProbe;; probe *= 2) {
+        const qsizetype length = std::min(probe, word.size());
+        if (canvas.textWidth(word.first(length).toString()) > width) {
+            high = length - 1;
+            break;
+        }
+        if (length == word.size()) {
+            return length;
+        }
+        low = length;
+    }
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (canvas.textWidth(word.left(mid)) <= width) {
+        if (canvas.textWidth(word.first(mid).toString()) <= width) {
             low = mid;
         } else {
             high = mid - 1;
@@ -75,6 +93,41 @@ qsizetype fittingLength(Canvas& canvas, const QString& word, int width)
         }
     }
     return low;
+}
+
+qsizetype breakLength(Canvas& canvas, QStringView word, int width)
+{
+    const qsizetype fit = fittingLength(canvas, word, width);
+    if (fit >= word.size()) {
+        return fit;
+    }
+    // A reader finds the rest of "Waldburg-Zeil", a path or an address more easily after its own separator. The
+    // line keeps at least one character before the separator, and at most a short stretch is given up for it.
+    for (qsizetype cut = fit; cut >= 2 && cut > fit - PreferredBreakReach; --cut) {
+        if (BreakAfter.contains(word[cut - 1]) && canBreakBefore(word, cut)) {
+            return cut;
+        }
+    }
+    return fit;
+}
+
+bool fitsWithin(Canvas& canvas, QStringView head, QStringView word, int width)
+{
+    QString candidate;
+    candidate.reserve(head.size() + 1 + std::min(word.size(), FirstProbe));
+    candidate += head;
+    candidate += u' ';
+    for (qsizetype probe = FirstProbe;; probe *= 2) {
+        const qsizetype length = std::min(probe, word.size());
+        candidate.truncate(head.size() + 1);
+        candidate += word.first(length);
+        if (canvas.textWidth(candidate) > width) {
+            return false;
+        }
+        if (length == word.size()) {
+            return true;
+        }
+    }
 }
 
 int toDevice(int value, int pixelsPerInch)
@@ -143,7 +196,7 @@ QString TextRest::toString() const
 {
     QString result;
     if (m_back) {
-        result = *m_back + (m_backBreak ? QStringLiteral("\r\n") : QStringLiteral(" "));
+        result = view(*m_back).toString() + (m_backBreak ? QStringLiteral("\r\n") : QStringLiteral(" "));
     }
     result += QStringView(m_text).sliced(m_pos, m_end - m_pos);
     return result;
@@ -162,76 +215,78 @@ void TextRest::clear()
     m_pos = m_end;
 }
 
-void TextRest::giveBack(const QString& word, bool lineBreak)
+void TextRest::giveBack(Range word, bool lineBreak)
 {
     m_back = word;
     m_backBreak = lineBreak;
 }
 
-void CutWord(TextRest& text, QString& word, bool& lineBreak)
+TextRest::Range TextRest::take(bool& lineBreak)
 {
     // A word given back is followed by one blank or by CR LF, and the text behind it begins where cutting that word
     // stopped before: cutting it again passes over exactly that separator and leaves the same text.
-    if (text.m_back) {
-        word = *text.m_back;
-        lineBreak = text.m_backBreak;
-        text.m_back.reset();
-        return;
+    if (m_back) {
+        const Range word = *m_back;
+        lineBreak = m_backBreak;
+        m_back.reset();
+        return word;
     }
-    const QString& s = text.m_text;
-    qsizetype i = text.m_pos;
-    while (i < text.m_end && !isSeparator(s[i])) {
+    qsizetype i = m_pos;
+    while (i < m_end && !isSeparator(m_text[i])) {
         ++i;
     }
-    // The word's buffer is reused from one word to the next.
-    word.resize(0);
-    word.append(QStringView(s).sliced(text.m_pos, i - text.m_pos));
+    const Range word{m_pos, i};
     lineBreak = false;
-    while (i < text.m_end && isSeparator(s[i])) {
-        const QChar c = s[i++];
+    while (i < m_end && isSeparator(m_text[i])) {
+        const QChar c = m_text[i++];
         if (c == u'\n') {
             lineBreak = true;
             break;
         }
     }
-    text.m_pos = i;
+    m_pos = i;
+    return word;
+}
+
+void CutWord(TextRest& text, QString& word, bool& lineBreak)
+{
+    // The word's buffer is reused from one word to the next.
+    const TextRest::Range range = text.take(lineBreak);
+    word.resize(0);
+    word.append(text.view(range));
 }
 
 void TDrawHelper::FillLine(Canvas& canvas, int width, TextRest& text, QString& line, bool& lineBreak)
 {
     const int maxWidth = ToDeviceX(width);
     line.clear();
-    QString word;
-    int candidateWidth = 0;
+    TextRest::Range word;
+    bool fits = true;
     do {
         line += u' ';
-        line += word;
-        CutWord(text, word, lineBreak);
+        line += text.view(word);
+        word = text.take(lineBreak);
         line = trimLeftBlanks(line);
-        // line + blank + word is measured in place, without a copy for every word.
-        const qsizetype accepted = line.size();
-        line += u' ';
-        line += word;
-        candidateWidth = canvas.textWidth(line);
-        line.truncate(accepted);
-    } while (candidateWidth <= maxWidth && !text.isEmpty() && !lineBreak);
+        fits = fitsWithin(canvas, line, text.view(word), maxWidth);
+    } while (fits && !text.isEmpty() && !lineBreak);
 
-    if (candidateWidth > maxWidth) {
+    const QStringView last = text.view(word);
+    if (!fits) {
         if (!line.isEmpty()) {
             text.giveBack(word, lineBreak);
         } else {
             // A word wider than the line is broken where it stops fitting; the rest begins the next line.
-            const qsizetype cut = fittingLength(canvas, word, maxWidth);
-            line = word.left(cut);
-            if (cut < word.size()) {
-                text.giveBack(word.mid(cut), lineBreak);
+            const qsizetype cut = breakLength(canvas, last, maxWidth);
+            line = last.first(cut).toString();
+            if (cut < last.size()) {
+                text.giveBack(TextRest::Range{word.start + cut, word.end}, lineBreak);
             }
         }
     } else if (line.isEmpty()) {
-        line = word;
+        line = last.toString();
     } else {
         line += u' ';
-        line += word;
+        line += last;
     }
 }
 
@@ -322,26 +377,27 @@ QStringList TDrawHelper::SplitIntoLines(Canvas& canvas, int width, const QString
             current = piece; // a piece holds no blank and no CR
         } else if (current.isEmpty()) {
             current = piece;
-        } else {
-            const qsizetype accepted = current.size();
+        } else if (fitsWithin(canvas, current, piece, available)) {
             current += u' ';
             current += piece;
-            if (canvas.textWidth(current) > available) {
-                current.truncate(accepted);
-                lines.append(trimLeftBlanks(current));
-                current = piece;
-            } else {
-                alone = false;
-            }
+            alone = false;
+        } else {
+            lines.append(trimLeftBlanks(current));
+            current = piece;
         }
-        // A word wider than the box is broken where it stops fitting, in as many lines as it needs.
-        while (alone && !current.isEmpty() && canvas.textWidth(current) > available) {
-            const qsizetype cut = fittingLength(canvas, current, available);
-            if (cut >= current.size()) {
-                break;
+        if (alone) {
+            // A word wider than the box is broken where it stops fitting, in as many lines as it needs.
+            qsizetype start = 0;
+            for (;;) {
+                const QStringView rest = QStringView(current).sliced(start);
+                const qsizetype cut = breakLength(canvas, rest, available);
+                if (cut >= rest.size()) {
+                    break;
+                }
+                lines.append(rest.first(cut).toString());
+                start += cut;
             }
-            lines.append(current.left(cut));
-            current.remove(0, cut);
+            current.remove(0, start);
         }
     }
     if (!current.isEmpty()) {

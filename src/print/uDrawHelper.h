@@ -21,8 +21,17 @@ int toDevice(int value, int pixelsPerInch);
 int fromDevice(int pixels, int pixelsPerInch);
 
 // Length of the longest front of the word that is at most width pixels wide in the canvas font, cut between two
-// characters (never inside a surrogate pair or before a mark); at least one character.
-qsizetype fittingLength(Canvas& canvas, const QString& word, int width);
+// characters (never inside a surrogate pair or before a mark); at least one character. Only as much of the word is
+// measured as can fit, so that breaking a long word line by line stays linear in its length.
+qsizetype fittingLength(Canvas& canvas, QStringView word, int width);
+
+// Where a word wider than the width is broken: after the last "-", "/", ".", "@" or "_" among the last characters
+// that fit, else after the last character that fits. The whole word's length when it fits.
+qsizetype breakLength(Canvas& canvas, QStringView word, int width);
+
+// Whether head, a blank and the word are at most width pixels wide; a long word is measured only as far as it can
+// fit.
+bool fitsWithin(Canvas& canvas, QStringView head, QStringView word, int width);
 
 // Characters with codes up to the blank are removed from the front, or from both ends.
 QString trimLeftBlanks(const QString& text);
@@ -47,7 +56,9 @@ private:
 };
 
 // What is left of a text while its lines are filled: a position in the text, so words are cut off without copying
-// the rest, and the word that the last line gave back, if any.
+// the rest, and the word that the last line gave back, if any. A word given back is always a piece of the text (a
+// whole word or the rest of a broken one), so it is kept as a range: a word of a megabyte broken over thousands of
+// lines is never copied.
 class TextRest
 {
 public:
@@ -63,13 +74,22 @@ private:
     friend void CutWord(TextRest& text, QString& word, bool& lineBreak);
     friend class TDrawHelper;
 
+    struct Range
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+
+    // Cuts the first word off, as CutWord does, and tells where it lies in the text.
+    Range take(bool& lineBreak);
+    QStringView view(Range word) const { return QStringView(m_text).sliced(word.start, word.end - word.start); }
     // Puts a word back in front, followed by CR LF after a line break and by a blank otherwise.
-    void giveBack(const QString& word, bool lineBreak);
+    void giveBack(Range word, bool lineBreak);
 
     QString m_text;
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
-    std::optional<QString> m_back;
+    std::optional<Range> m_back;
     bool m_backBreak = false;
 };
 
