@@ -81,8 +81,13 @@ private slots:
     void paper_data();
     void paper();
     void titleOfTheDocument();
+    void lineBreaksInTheTitle();
+    void nameRowWraps_data();
     void nameRowWraps();
     void footerIsElided();
+    void footerKeepsTheInstitution();
+    void captionsStayWithTheirBoxes_data();
+    void captionsStayWithTheirBoxes();
     void countedAndDrawnPagesDiffer();
 };
 
@@ -191,6 +196,12 @@ void TestPrintPaper::paper()
             }
             QVERIFY2(call.points.first() != call.points.at(2), "an empty frame part");
         }
+        if (call.kind == DeviceCall::Polyline || call.kind == DeviceCall::Rectangle ||
+            call.kind == DeviceCall::Ellipse) {
+            // Frames survive a fax; the crosses (lines of two points) that carry a choice read black.
+            const bool cross = call.kind == DeviceCall::Polyline && call.points.size() == 2;
+            QVERIFY2(call.penWidth >= (cross ? 0.5 : 0.25), qPrintable(QString::number(call.penWidth)));
+        }
         if (!isFooter(call) && !isContinuationTitle(call)) {
             ++content[call.page];
             body += call.text;
@@ -222,17 +233,55 @@ void TestPrintPaper::titleOfTheDocument()
     QCOMPARE(device.calls().first().text, QStringLiteral("Anfrage von Eva Muster; Klinikum Nord"));
 }
 
-void TestPrintPaper::nameRowWraps()
+void TestPrintPaper::lineBreaksInTheTitle()
 {
-    // The salutation box is 110 wide: 70 of text, three characters a line. Each box shows all of its text.
+    // A hand-made file may hold line breaks in one-line fields: title and footer show blanks there, never glued words.
     Inquiry form;
     FieldRules(form).ResetFields();
-    FieldRules(form).setText(Field::cmbStammAnrede, QStringLiteral("Prof. Dr. med."));
+    form.setText(Field::edStammVorname, QStringLiteral("Anna\r\nMaria"));
+    form.setText(Field::edStammNachname, QStringLiteral("Muster\rFrau"));
+    form.setText(Field::edStammInstitution, QStringLiteral("Klinikum\nNord\u2029Haus"));
+    RecordingDevice device(A4At254, CharWidth, LineHeight);
+    printInquiry(device, form, SheetRange{1, 1}, fixedClock);
+    const QString title = QStringLiteral("Anfrage von Anna Maria Muster Frau; Klinikum Nord Haus");
+    QCOMPARE(device.calls().first().text, title);
+    QVERIFY(device.texts().contains(title));
+}
+
+void TestPrintPaper::nameRowWraps_data()
+{
+    // The salutation box is 110 wide, the title box 130: 90 and 110 of text, four and five characters a line.
+    QTest::addColumn<QString>("salutation");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("salutationLines");
+    QTest::addColumn<QStringList>("titleLines");
+
+    QTest::newRow("salutation, no title") << "Prof. Dr. med."
+                                          << "" << QStringList{"Prof", ".", "Dr.", "med."} << QStringList{"\u2013"};
+    QTest::newRow("neither") << ""
+                             << " " << QStringList{"\u2013"} << QStringList{"\u2013"};
+    QTest::newRow("title of whole words") << "Frau"
+                                          << "Dr. med." << QStringList{"Frau"} << QStringList{"Dr.", "med."};
+}
+
+void TestPrintPaper::nameRowWraps()
+{
+    // Each box shows all of its text, an empty salutation or title a dash on one line; the four frames of the row
+    // stand side by side, as tall as the tallest.
+    QFETCH(QString, salutation);
+    QFETCH(QString, title);
+    QFETCH(QStringList, salutationLines);
+    QFETCH(QStringList, titleLines);
+
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::cmbStammAnrede, salutation);
+    FieldRules(form).setText(Field::edStammTitel, title);
     FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum"));
     RecordingDevice device(A4At254, CharWidth, LineHeight);
     printInquiry(device, form, SheetRange{1, 1}, fixedClock);
-    QStringList salutation;
-    QStringList title;
+    QStringList shownSalutation;
+    QStringList shownTitle;
     QList<DeviceCall> frames;
     bool inRow = false;
     for (const DeviceCall& call : device.drawings()) {
@@ -243,49 +292,129 @@ void TestPrintPaper::nameRowWraps()
             inRow = false;
         }
         if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 340) {
-            salutation.append(call.text);
+            shownSalutation.append(call.text);
         }
         if (inRow && call.kind == DeviceCall::TextRect && call.at.x() == 460) {
-            title.append(call.text);
+            shownTitle.append(call.text);
         }
         if (call.kind == DeviceCall::Polyline) {
             frames.append(call);
         }
     }
-    QCOMPARE(salutation.join(QString()), QStringLiteral("Prof.Dr.med."));
-    QCOMPARE(title, (QStringList{"<", "keine", "Einga", "be >"}));
-    // The four boxes of the row stand side by side, with their tops on one line.
+    QCOMPARE(shownSalutation, salutationLines);
+    QCOMPARE(shownTitle, titleLines);
     QVERIFY(frames.size() >= 5);
     for (int i = 2; i <= 4; ++i) {
         QCOMPARE(frames[i].points.first().y(), frames[1].points.first().y());
+        QCOMPARE(frames[i].points.at(2).y(), frames[1].points.at(2).y());
     }
 }
 
 void TestPrintPaper::footerIsElided()
 {
+    // Long names give way to the institution, which names the sender; the cut falls after a whole word; and every
+    // page of the printout, "Seite 9 von 12" as "Seite 12 von 12", shows the same footer.
     Inquiry form;
     FieldRules(form).ResetFields();
     FieldRules(form).setText(Field::edStammVorname, words(40, QStringLiteral("Vorname")));
-    FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum"));
+    FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum Nord"));
+    FieldRules(form).setText(Field::memProblembeschreibung, lines(700, QStringLiteral("Zeile")));
     RecordingDevice device(A4At254, CharWidth, LineHeight);
-    printInquiry(device, form, SheetRange{1, 1}, fixedClock);
-    const DeviceCall* left = nullptr;
-    const DeviceCall* page = nullptr;
-    for (const DeviceCall& call : device.calls()) {
+    const int pages = printInquiry(device, form, SheetRange{1, 2}, fixedClock);
+    QVERIFY(pages >= 10);
+    QStringList footers;
+    int widestPageX = A4At254.physicalWidth;
+    for (const DeviceCall& call : device.drawings()) {
         if (call.text.startsWith(u"Anfrage von ")) {
-            left = &call;
+            footers.append(call.text);
         }
         if (call.text.startsWith(u"Seite ")) {
-            page = &call;
+            widestPageX = std::min(widestPageX, call.at.x());
         }
     }
-    QVERIFY(left && page);
-    QVERIFY(left->text.endsWith(QChar(0x2026)));
-    QVERIFY(left->text.startsWith(QStringLiteral("Anfrage von Vorname1 Vorname2")));
-    // It ends 5 mm before the page text begins, as close as a character allows.
-    const int end = left->at.x() + int(left->text.size()) * CharWidth;
-    QVERIFY2(end <= page->at.x() - 50 && end > page->at.x() - 50 - CharWidth,
-             qPrintable(QStringLiteral("%1 / %2").arg(end).arg(page->at.x())));
+    QCOMPARE(footers.size(), pages);
+    QCOMPARE(footers.count(footers.first()), pages);
+    const QRegularExpressionMatch cut =
+        QRegularExpression(QStringLiteral("^Anfrage von (.*)\u2026; Klinikum Nord$")).match(footers.first());
+    QVERIFY2(cut.hasMatch(), qPrintable(footers.first()));
+    const QStringList kept = cut.captured(1).split(u' ');
+    QVERIFY(kept.size() >= 2);
+    QCOMPARE(cut.captured(1), words(int(kept.size()), QStringLiteral("Vorname")));
+    // It ends 5 mm before the widest page text begins.
+    const int end = 330 + int(footers.first().size()) * CharWidth;
+    QVERIFY2(end <= widestPageX - 50, qPrintable(QStringLiteral("%1 / %2").arg(end).arg(widestPageX)));
+}
+
+void TestPrintPaper::footerKeepsTheInstitution()
+{
+    // An institution too long for the footer is itself shortened after a word, the names given up before it.
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::edStammVorname, QStringLiteral("Eva"));
+    FieldRules(form).setText(Field::edStammInstitution, words(30, QStringLiteral("Zentrum")));
+    RecordingDevice device(A4At254, CharWidth, LineHeight);
+    printInquiry(device, form, SheetRange{1, 1}, fixedClock);
+    QString footer;
+    for (const DeviceCall& call : device.calls()) {
+        if (call.text.startsWith(u"Anfrage von ")) {
+            footer = call.text;
+        }
+    }
+    const QRegularExpressionMatch cut =
+        QRegularExpression(QStringLiteral("^Anfrage von \u2026; (.*)\u2026$")).match(footer);
+    QVERIFY2(cut.hasMatch(), qPrintable(footer));
+    QCOMPARE(cut.captured(1), words(int(cut.captured(1).split(u' ').size()), QStringLiteral("Zentrum")));
+}
+
+void TestPrintPaper::captionsStayWithTheirBoxes_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QStringList>("together"); // texts whose last drawing stands on one page
+
+    const QString category = QString::fromUtf8(fieldDef(categoryGroup().sonstigesMemo).name);
+    const QString firstReason = QString::fromUtf8(fieldDef(reasonGroup().choices.at(0)).caption);
+    const QString secondReason = QString::fromUtf8(fieldDef(reasonGroup().choices.at(1)).caption);
+    for (int count = 40; count <= 130; ++count) {
+        QTest::addRow("documents of %d lines", count)
+            << QStringList{"memDokumente=" + lines(count, QStringLiteral("Dokument")), "memDokumentePerPost=Post"} << 7
+            << QStringList{labelCaption(Label::lblDokumenteRelevantPerPost), labelCaption(Label::lblDokumentePerPost),
+                           "Post"};
+        QTest::addRow("category memo of %d lines", count)
+            << QStringList{category + "=" + lines(count, QStringLiteral("Kategorie"))} << 5
+            << QStringList{labelCaption(Label::lblHintergrundSachverhaltAuswahl),
+                           labelCaption(Label::lblHintergrundKatSachverhalt), firstReason, secondReason};
+    }
+    for (int count = 20; count <= 280; count += 4) {
+        QTest::addRow("institution of %d words", count)
+            << QStringList{"edStammInstitution=" + words(count, QStringLiteral("Klinik")), "edStammVorname=Eva"} << 1
+            << QStringList{labelCaption(Label::lblStammAnsprechpartner), labelCaption(Label::lblStammVorname), "Eva"};
+    }
+}
+
+void TestPrintPaper::captionsStayWithTheirBoxes()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(int, sheet);
+    QFETCH(QStringList, together);
+
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    fillFields(form, fields);
+    RecordingDevice device(A4At254, CharWidth, LineHeight);
+    printInquiry(device, form, SheetRange{sheet, sheet}, fixedClock);
+    QList<int> pages;
+    for (const QString& text : together) {
+        int page = 0;
+        for (const DeviceCall& call : device.drawings()) {
+            if (call.text == text) {
+                page = call.page;
+            }
+        }
+        QVERIFY2(page > 0, qPrintable(text));
+        pages.append(page);
+    }
+    QCOMPARE(pages.count(pages.first()), pages.size());
 }
 
 void TestPrintPaper::countedAndDrawnPagesDiffer()

@@ -46,10 +46,10 @@ QByteArray readAll(const QString& file)
 }
 
 #ifdef LUMORA_HAVE_POPPLER
-// 300 dpi: the printable area begins 100 pixels at 600 dpi, 50 here, in from the paper's corner.
-int pixel(double tenthsOfMillimetre)
+// The printable area begins 100 pixels at 600 dpi in from the paper's corner.
+int pixel(double tenthsOfMillimetre, int dpi = 300)
 {
-    return 50 + int(tenthsOfMillimetre / 254.0 * 300);
+    return (100 + int(tenthsOfMillimetre / 254.0 * 600)) * dpi / 600;
 }
 
 // The darkest grey in the rectangle of the rendered page, 0 black to 255 white.
@@ -62,6 +62,25 @@ int darkest(const QImage& image, const QRect& rect)
         }
     }
     return result;
+}
+
+// The longest run of dark pixels along a row of the rectangle, or along a column when it is one pixel wide.
+int longestDarkRun(const QImage& image, const QRect& rect)
+{
+    const bool vertical = rect.width() == 1;
+    const int lines = vertical ? 1 : rect.height();
+    const int length = vertical ? rect.height() : rect.width();
+    int longest = 0;
+    for (int line = 0; line < lines; ++line) {
+        int run = 0;
+        for (int i = 0; i < length; ++i) {
+            const QPoint at =
+                vertical ? QPoint(rect.left(), rect.top() + i) : QPoint(rect.left() + i, rect.top() + line);
+            run = qGray(image.pixel(at)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
 }
 #endif
 
@@ -130,6 +149,18 @@ void TestPrintPdf::linesAreDark()
     const QRect inside(pixel(316), pixel(400), pixel(329) - pixel(316), pixel(2700) - pixel(400));
     const int cross = darkest(hintergrund, inside);
     QVERIFY2(cross < 64, qPrintable(QString::number(cross)));
+
+    // Lines wide enough for a fax and a copier: at 600 dpi without smoothing, a frame of 0.25 pt or more is at
+    // least two pixels thick; a cross of 0.5 pt or more crosses a pixel row over at least five pixels.
+    pdf->setRenderHint(Poppler::Document::Antialiasing, false);
+    const QImage stamm600 = pdf->page(0)->renderToImage(600, 600);
+    const int frameThickness = longestDarkRun(stamm600, QRect(pixel(1400, 600), pixel(410, 600) - 12, 1, 24));
+    QVERIFY2(frameThickness >= 2, qPrintable(QString::number(frameThickness)));
+    const QImage hintergrund600 = pdf->page(4)->renderToImage(600, 600);
+    const QRect inside600(pixel(316, 600), pixel(400, 600), pixel(329, 600) - pixel(316, 600),
+                          pixel(2700, 600) - pixel(400, 600));
+    const int crossThickness = longestDarkRun(hintergrund600, inside600);
+    QVERIFY2(crossThickness >= 5, qPrintable(QString::number(crossThickness)));
 #endif
 }
 
@@ -145,6 +176,13 @@ void TestPrintPdf::documentInfo()
     QVERIFY(pdf.load(file));
     QCOMPARE(pdf.info("Title"), QStringLiteral("Anfrage von Eva Muster; Klinikum Nord"));
     QCOMPARE(pdf.info("Creator"), QStringLiteral("Lumora"));
+
+    // Line breaks in one-line fields of a hand-made file separate words in the title as blanks do.
+    fillFields(form, {QStringLiteral("edStammVorname=Eva\r\nMaria"), QStringLiteral("edStammNachname=Muster"),
+                      QStringLiteral("edStammInstitution=Klinikum\nNord\u2028Haus 2")});
+    exportPdf(form, file, SheetRange{1, 7}, fixedClock);
+    QVERIFY(pdf.load(file));
+    QCOMPARE(pdf.info("Title"), QStringLiteral("Anfrage von Eva Maria Muster; Klinikum Nord Haus 2"));
 }
 
 void TestPrintPdf::pdfA()

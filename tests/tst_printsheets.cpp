@@ -255,8 +255,7 @@ void TestPrintSheets::stammLayout()
     QCOMPARE(run.find(labelCaption(Label::lblStammInstitution))->at, QPoint(300, 370));
 
     // Institution at 410; the heading at 580, the captions of the name row at 620 and its boxes at 660; the row is
-    // as tall as the title's placeholder, which wraps to four lines in its narrow box (250); then seven rows of 210
-    // each, caption 40 above the box.
+    // one line tall (135), the empty title showing a dash; then seven rows of 210 each, caption 40 above the box.
     const DeviceCall* institution = run.find(QStringLiteral("Klinikum Nord"));
     QCOMPARE(institution->at, QPoint(340, 430));
     QCOMPARE(institution->font, (FontDef{QStringLiteral("Arial"), 10, false}));
@@ -267,10 +266,10 @@ void TestPrintSheets::stammLayout()
     QCOMPARE(run.find(QStringLiteral("Frau"))->rect.width(), 90);
     QCOMPARE(run.find(QStringLiteral("Muster"))->at, QPoint(1260, 680));
     const DeviceCall* street = run.find(labelCaption(Label::lblStammStrasse));
-    QCOMPARE(street->at, QPoint(300, 1155));
+    QCOMPARE(street->at, QPoint(300, 1040));
     QCOMPARE(street->font, arial8);
-    QCOMPARE(run.find(QStringLiteral("Weg 1"))->at, QPoint(340, 1215));
-    QCOMPARE(run.find(QStringLiteral("eva@example.org"))->at, QPoint(340, 2265));
+    QCOMPARE(run.find(QStringLiteral("Weg 1"))->at, QPoint(340, 1100));
+    QCOMPARE(run.find(QStringLiteral("eva@example.org"))->at, QPoint(340, 2150));
 
     // Seven marks, all 3 mm left of their boxes: institution, salutation (for the whole name row), street, post
     // code, town, telephone, e-mail.
@@ -281,9 +280,9 @@ void TestPrintSheets::stammLayout()
             marks.append(call.at.y());
         }
     }
-    QCOMPARE(marks, (QList<int>{430, 680, 1215, 1425, 1635, 1845, 2265}));
+    QCOMPARE(marks, (QList<int>{430, 680, 1100, 1310, 1520, 1730, 2150}));
     // The closing steps: one more row step, then 40 down; the font is left at 8 pt.
-    QCOMPARE(run.context.CurY, 2625);
+    QCOMPARE(run.context.CurY, 2510);
     QCOMPARE(run.device.canvas().font(), arial8);
 }
 

@@ -20,8 +20,10 @@ void CopiesDevice::newPage()
 void CopiesDevice::keep(Drawing drawing)
 {
     const FontDef font = m_target.canvas().font();
-    m_pages.last().append([font, drawing = std::move(drawing)](Canvas& canvas) {
+    const qreal penWidth = m_target.canvas().penWidth();
+    m_pages.last().append([font, penWidth, drawing = std::move(drawing)](Canvas& canvas) {
         canvas.setFont(font);
+        canvas.setPenWidth(penWidth);
         drawing(canvas);
     });
 }

@@ -24,6 +24,8 @@ public:
 private:
     FontDef font() const override { return m_target.canvas().font(); }
     void setFont(const FontDef& font) override { m_target.canvas().setFont(font); }
+    qreal penWidth() const override { return m_target.canvas().penWidth(); }
+    void setPenWidth(qreal points) override { m_target.canvas().setPenWidth(points); }
     int textWidth(const QString& text) override { return m_target.canvas().textWidth(text); }
     int textHeight(const QString& text) override { return m_target.canvas().textHeight(text); }
     void textOut(int x, int y, const QString& text) override;

@@ -2,6 +2,8 @@
 
 #include "print/PrintContext.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString Mark = QStringLiteral("*");
@@ -14,23 +16,28 @@ constexpr int CrossInset = 4;
 void drawCross(TPrintContext& context, int x, int y, int size)
 {
     Canvas& canvas = context.canvas();
+    const qreal frameWidth = canvas.penWidth();
+    canvas.setPenWidth(MarkLineWidth);
     const int left = context.ToDeviceX(x + CrossInset);
     const int right = context.ToDeviceX(x + size - CrossInset);
     const int top = context.ToDeviceY(y + CrossInset);
     const int bottom = context.ToDeviceY(y + size - CrossInset);
     canvas.polyline({{left, top}, {right, bottom}});
     canvas.polyline({{right, top}, {left, bottom}});
+    canvas.setPenWidth(frameWidth);
 }
 
 } // namespace
 
-int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width, int MaxLines, bool Marked)
+int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width, int MaxLines, bool Marked,
+                  int MinHeight)
 {
     TDrawHelper& helper = context.DrawHelper;
     Canvas& canvas = context.canvas();
 
     // The least box is one text line high.
-    Rect rect{x, context.CurY, x + width, context.CurY + context.FromDeviceY(canvas.textHeight(LineHeightReference))};
+    const int least = std::max(context.FromDeviceY(canvas.textHeight(LineHeightReference)), MinHeight);
+    Rect rect{x, context.CurY, x + width, context.CurY + least};
     // Measuring may stop as soon as the box is known not to fit on the rest of the page.
     int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.BottomLimit - context.CurY);
     if (context.CurY + height <= context.BottomLimit) {
@@ -108,9 +115,9 @@ QString shownText(const QString& text, bool Mandatory)
 } // namespace
 
 int PrintMemoField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
-                   bool Marked)
+                   bool Marked, int MinHeight)
 {
-    return PrintFieldBox(context, shownText(text, Mandatory), x, width, MaxLines, Marked);
+    return PrintFieldBox(context, shownText(text, Mandatory), x, width, MaxLines, Marked, MinHeight);
 }
 
 int measureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
@@ -121,9 +128,9 @@ int measureEditField(TPrintContext& context, const QString& text, int width, boo
 }
 
 int PrintEditField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
-                   bool Marked)
+                   bool Marked, int MinHeight)
 {
-    return PrintMemoField(context, text + QStringLiteral("\r\n"), x, width, Mandatory, MaxLines, Marked);
+    return PrintMemoField(context, text + QStringLiteral("\r\n"), x, width, Mandatory, MaxLines, Marked, MinHeight);
 }
 
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked)

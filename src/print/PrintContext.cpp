@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TitleFontSize = 12;
@@ -67,6 +69,13 @@ void TPrintContext::BreakPage()
     CurY = TopAfterBreak;
 }
 
+void TPrintContext::KeepOnPage(int height)
+{
+    if (!Fits(height) && TopAfterBreak + height <= BottomLimit) {
+        BreakPage();
+    }
+}
+
 void TPrintContext::PlaceOnPage()
 {
     if (!m_breakDue) {
@@ -98,27 +107,50 @@ int TPrintContext::rightAlignedX(const QString& text)
     return printableWidth - width - FooterRightMargin;
 }
 
-QString TPrintContext::InquiryTitle() const
-{
-    const auto text = [this](Field field) { return form.text(field); };
-    return QStringLiteral("Anfrage von ") + text(Field::edStammVorname) + u' ' + text(Field::edStammNachname) +
-           QStringLiteral("; ") + text(Field::edStammInstitution);
-}
-
 namespace {
 
-// The longest front of the text that, followed by an ellipsis, is at most width pixels wide; the whole text when
-// it fits as it is. A character is never torn from the mark or the other half of a surrogate pair it belongs to.
-QString elided(Canvas& canvas, const QString& text, int width)
+// A one-line field of a hand-made file may hold line breaks: on the single line of a title or a footer each becomes
+// a blank, so that no two words are glued together and the title reads alike in every place a PDF keeps it.
+QString oneLine(const QString& text)
 {
-    if (canvas.textWidth(text) <= width) {
-        return text;
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : result) {
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = u' ';
+        }
     }
+    return result;
+}
+
+// The names and the institution as the footer and the title show them.
+QString namesOf(const Inquiry& form)
+{
+    return oneLine(form.text(Field::edStammVorname)) + u' ' + oneLine(form.text(Field::edStammNachname));
+}
+
+QString institutionOf(const Inquiry& form)
+{
+    return oneLine(form.text(Field::edStammInstitution));
+}
+
+const QString TitleStart = QStringLiteral("Anfrage von ");
+const QString NamesEnd = QStringLiteral("; ");
+
+// A cut this close to the end of a word is moved back to the blank before it, so that no word is torn.
+constexpr qsizetype WordCutReach = 12;
+
+// The longest front of the text with which lead, front, ellipsis and tail are at most width pixels wide, moved back
+// to the end of a word where one ends among its last characters. A character is never torn from the mark or the
+// other half of a surrogate pair it belongs to.
+QString elidedFront(Canvas& canvas, const QString& lead, const QString& text, const QString& tail, int width)
+{
     qsizetype low = 0;
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (canvas.textWidth(text.left(mid) + Ellipsis) <= width) {
+        if (canvas.textWidth(lead + text.left(mid) + Ellipsis + tail) <= width) {
             low = mid;
         } else {
             high = mid - 1;
@@ -127,10 +159,45 @@ QString elided(Canvas& canvas, const QString& text, int width)
     while (low > 0 && low < text.size() && (text[low].isLowSurrogate() || text[low].isMark())) {
         --low;
     }
-    return text.left(low) + Ellipsis;
+    if (low < text.size() && text[low] != u' ') {
+        for (qsizetype k = low - 1; k > 0 && k >= low - WordCutReach; --k) {
+            if (text[k] == u' ') {
+                low = k;
+                break;
+            }
+        }
+    }
+    while (low > 0 && text[low - 1] == u' ') {
+        --low;
+    }
+    return text.left(low);
 }
 
 } // namespace
+
+QString TPrintContext::InquiryTitle() const
+{
+    return TitleStart + namesOf(form) + NamesEnd + institutionOf(form);
+}
+
+QString TPrintContext::FooterTitle()
+{
+    // The room is that beside the widest page text of the printout, so every page shows the same footer.
+    const QString widestPage = QStringLiteral("Seite %1 von %1").arg(PageCount);
+    const int width = std::max(ToDeviceX(rightAlignedX(widestPage) - FooterGap) - ToDeviceX(FooterLeftX), 0);
+    const QString title = InquiryTitle();
+    if (canvas().textWidth(title) <= width) {
+        return title;
+    }
+    // The institution names the sender: the names give way first, then the end of the institution.
+    const QString institution = NamesEnd + institutionOf(form);
+    if (canvas().textWidth(TitleStart + Ellipsis + institution) <= width) {
+        return TitleStart + elidedFront(canvas(), TitleStart, namesOf(form), institution, width) + Ellipsis +
+               institution;
+    }
+    const QString lead = TitleStart + Ellipsis + NamesEnd;
+    return lead + elidedFront(canvas(), lead, institutionOf(form), QString(), width) + Ellipsis;
+}
 
 void TPrintContext::PrintPageFooter()
 {
@@ -139,11 +206,9 @@ void TPrintContext::PrintPageFooter()
     }
     SetPrintFont(Arial, FooterFontSize, true);
     const QString page = QStringLiteral("Seite %1 von %2").arg(PageNo).arg(PageCount);
-    const int pageX = rightAlignedX(page);
     // A long name or institution is cut short with an ellipsis rather than printed over the page text.
-    const int room = ToDeviceX(pageX - FooterGap) - ToDeviceX(FooterLeftX);
-    PrintText(FooterLeftX, BottomLimit, elided(canvas(), InquiryTitle(), std::max(room, 0)));
-    PrintText(pageX, BottomLimit, page);
+    PrintText(FooterLeftX, BottomLimit, FooterTitle());
+    PrintText(rightAlignedX(page), BottomLimit, page);
     // The program's locale: the system's short date, German where the system names no locale.
     const QString date = QStringLiteral("gedruckt am: ") + QLocale().toString(m_clock().date(), QLocale::ShortFormat);
     PrintText(rightAlignedX(date), BottomLimit + DateLineOffset, date);

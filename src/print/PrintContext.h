@@ -50,6 +50,9 @@ public:
     void Advance(int BoxHeight, int MinStep, int Gap);
     // The cursor goes to the top of the next page, as Advance does when a step does not fit.
     void BreakPage();
+    // Breaks the page when what comes next, height tall, no longer fits below the cursor but fits on a new page: a
+    // caption goes to the next page with the box it names.
+    void KeepOnPage(int height);
     // Called by everything that puts something on the page, in both passes alike: a due page break happens now,
     // with the footer of the new page and the continuation title; the font in effect before stays in effect.
     void PlaceOnPage();
@@ -60,8 +63,11 @@ public:
     void EndSheet();
     // Pages the device has been asked to begin after the first one, in the printing pass.
     int PagesBegun() const { return m_pagesBegun; }
-    // The text of the footer's left part, also the document's title: "Anfrage von " with the names and institution.
+    // The document's title: "Anfrage von " with the names and institution, on one line.
     QString InquiryTitle() const;
+    // The title as the footer's left part shows it, in the footer's font: shortened, where it is too long, to what
+    // fits beside the page text, the same on every page of the printout.
+    QString FooterTitle();
 
     int ToDeviceX(int value) const { return toDevice(value, PixelsPerInchX); }
     int ToDeviceY(int value) const { return toDevice(value, PixelsPerInchY); }

@@ -47,6 +47,11 @@ public:
     virtual void textOut(int x, int y, const QString& text) = 0;
     virtual void textRect(const QRect& clip, int x, int y, const QString& text) = 0;
 
+    // The width lines and shapes are stroked with, in points whatever the resolution; a canvas starts with
+    // FrameLineWidth.
+    virtual qreal penWidth() const = 0;
+    virtual void setPenWidth(qreal points) = 0;
+
     // Lines and shapes with the current pen and brush. Right and bottom are the edges, as the corners of a box.
     virtual void polyline(const QList<QPoint>& points) = 0;
     virtual void rectangle(int left, int top, int right, int bottom) = 0;

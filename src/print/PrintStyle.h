@@ -11,6 +11,11 @@ inline const QString PrintFontStandIn = QStringLiteral("Liberation Sans");
 // The font the canvas starts in and that field texts are printed in: Arial, 10 point, not bold.
 constexpr int FieldFontSize = 10;
 
+// Line widths in points. A frame must survive a fax and a copier, which lose the hairlines of a 600 dpi printer;
+// a cross carries the user's choice and must read black in every viewer, also one that smooths its edges.
+constexpr qreal FrameLineWidth = 0.3;
+constexpr qreal MarkLineWidth = 0.6;
+
 // Room between two lines of a box, in tenths of a millimetre.
 constexpr int LineGap = 5;
 // An empty line has no height of its own (the canvas measures an empty text 0 high): it is as high as a line that

@@ -59,11 +59,28 @@ void QtCanvas::attach(QPainter* painter)
         // light grey) until the painter's pen changes; the painter's default pen equals the one wanted here, so
         // setting it alone would change nothing.
         m_painter->setPen(Qt::NoPen);
-        QPen pen(Qt::black, 1);
-        pen.setCosmetic(false);
-        m_painter->setPen(pen);
+        applyPen();
         m_painter->setBrush(Qt::NoBrush);
     }
+}
+
+void QtCanvas::setPenWidth(qreal points)
+{
+    if (points != m_penWidth) {
+        m_penWidth = points;
+        applyPen();
+    }
+}
+
+void QtCanvas::applyPen()
+{
+    if (!m_painter) {
+        return;
+    }
+    // Device pixels of the resolution the page is drawn at; mitred corners keep a frame's corners square.
+    QPen pen(Qt::black, m_penWidth * m_device.logicalDpiX() / 72.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    pen.setCosmetic(false);
+    m_painter->setPen(pen);
 }
 
 void QtCanvas::resetMetrics()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/PrintDevice.h"
+#include "print/PrintStyle.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -24,7 +25,7 @@ public:
     explicit QtCanvas(QPaintDevice& device);
 
     // Lets the canvas draw with an active painter on its device; nullptr again when the document ends. Lines are
-    // drawn with a black pen one device pixel wide, as on the printers the layout was made for.
+    // drawn in black, as wide as the pen width says on every resolution.
     void attach(QPainter* painter);
     // Measures anew after the device's resolution changed.
     void resetMetrics();
@@ -37,6 +38,9 @@ public:
 
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;
+
+    qreal penWidth() const override { return m_penWidth; }
+    void setPenWidth(qreal points) override;
 
     void polyline(const QList<QPoint>& points) override;
     void rectangle(int left, int top, int right, int bottom) override;
@@ -51,6 +55,7 @@ private:
         QHash<char16_t, int> other;
     };
     void selectFont(const FontDef& font);
+    void applyPen();
     int advance(char16_t c);
     void drawText(int x, int y, const QString& text);
     bool drawSimpleText(QPoint baseline, const QString& text);
@@ -58,6 +63,7 @@ private:
     const QList<quint32>& blankGlyphs(const QRawFont& font);
 
     QPaintDevice& m_device;
+    qreal m_penWidth = FrameLineWidth;
     QPainter* m_painter = nullptr;
     FontDef m_font;
     QFont m_qfont;

@@ -44,11 +44,14 @@ public:
     {
         return PrintMemoField(c, text(field), x, width, mandatory, maxLines, marked);
     }
-    int editHeight(Field field, int width, bool mandatory)
-    {
-        return measureEditField(c, text(field), width, mandatory);
-    }
     int box(Field field, int x, int width) { return PrintFieldBox(c, text(field), x, width, NoLineLimit, Unmarked); }
+    // A caption that would end a page while its box begins on the next one goes there with the box: the steps
+    // between them and the box's first line stay on one page. Leaves the box's font set.
+    void keepWithBox(int steps)
+    {
+        font(10);
+        c.KeepOnPage(steps + measureEditField(c, QStringLiteral("x"), 1570, Optional));
+    }
 
     void endRow(int height)
     {
@@ -101,7 +104,7 @@ bool printFreeText(TPrintContext& context, const char* title, Label label, Label
     return !text.isEmpty();
 }
 
-// The name row: four boxes side by side that wrap like every box of this sheet, the row as tall as its tallest box.
+// The name row: four boxes side by side that wrap like every box of this sheet, all four as tall as the tallest.
 // A row that no longer fits below its captions goes to the next page with them, so that its boxes stand side by
 // side.
 void printNameRow(SheetLayout& s, TPrintContext& context)
@@ -118,16 +121,24 @@ void printNameRow(SheetLayout& s, TPrintContext& context)
                                {Field::edStammTitel, 450, 130, Optional, Unmarked},
                                {Field::edStammVorname, 590, 650, Mandatory, Unmarked},
                                {Field::edStammNachname, 1250, 650, Mandatory, Unmarked}};
+    // Salutation and title are most often empty, and their boxes are far too narrow for "< keine Eingabe >", which
+    // would stand there torn into four lines: a dash says the same on one.
+    const auto shown = [&s](const NameBox& box) {
+        const QString& text = s.text(box.field);
+        return !box.mandatory && trimBlanks(text).isEmpty() ? QStringLiteral("\u2013") : text;
+    };
     s.font(10);
     int nameRowHeight = 0;
     for (const NameBox& box : nameRow) {
-        nameRowHeight = std::max(nameRowHeight, s.editHeight(box.field, box.width, box.mandatory));
+        nameRowHeight = std::max(nameRowHeight, measureEditField(context, shown(box), box.width, box.mandatory));
     }
-    const int pageRoom = context.BottomLimit - 300;
-    if (!context.Fits(40 + nameRowHeight) && 40 + nameRowHeight <= pageRoom) {
-        context.BreakPage();
-    }
+    // The heading stays with the row, and so do the captions when the heading and the row together are taller
+    // than a page.
+    context.KeepOnPage(40 + 40 + nameRowHeight);
     s.font(8);
+    s.caption(Label::lblStammAnsprechpartner, 300, context.CurY);
+    context.Advance(0, 40, 0);
+    context.KeepOnPage(40 + nameRowHeight);
     s.caption(Label::lblStammAnrede, 330, context.CurY);
     s.caption(Label::lblStammTitel, 450, context.CurY);
     s.caption(Label::lblStammVorname, 590, context.CurY);
@@ -138,7 +149,8 @@ void printNameRow(SheetLayout& s, TPrintContext& context)
     context.RowHeight = 0;
     for (const NameBox& box : nameRow) {
         context.RowHeight =
-            std::max(context.RowHeight, s.edit(box.field, box.x, box.width, box.mandatory, NoLineLimit, box.marked));
+            std::max(context.RowHeight, PrintEditField(context, shown(box), box.x, box.width, box.mandatory,
+                                                       NoLineLimit, box.marked, nameRowHeight));
     }
     context.Advance(context.RowHeight, 90, 80);
 }
@@ -162,6 +174,7 @@ void printAddressRows(SheetLayout& s, TPrintContext& context)
              {Label::lblStammFax, Field::edStammFax, 570, false},
              {Label::lblStammEMail, Field::edStammEMail, 1570, true},
          }) {
+        s.keepWithBox(40);
         s.font(8);
         s.caption(row.label, 300, context.CurY);
         context.Advance(0, 40, 0);
@@ -193,10 +206,6 @@ bool PrintStamm(TPrintContext& context)
     context.CurY = 410;
     s.font(10);
     s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked));
-
-    s.font(8);
-    s.caption(Label::lblStammAnsprechpartner, 300, context.CurY);
-    context.Advance(0, 40, 0);
 
     printNameRow(s, context);
     printAddressRows(s, context);
@@ -242,6 +251,9 @@ bool PrintHintergrund(TPrintContext& context)
     printChoiceGroup(s, categoryGroup());
     context.Advance(0, 45, 0);
 
+    // The headings stay with the group, whose first two choices stand on one page: 90 and 45 below the headings,
+    // 45 to the second choice and 45 below it.
+    context.KeepOnPage(90 + 45 + 45 + 45);
     s.font(10);
     s.caption(Label::lblHintergrundSachverhaltAuswahl, 300, context.CurY);
     context.Advance(0, 90, 0);
@@ -291,6 +303,7 @@ bool PrintRelevanz(TPrintContext& context)
     context.RowHeight = s.edit(Field::edRelevanzAnzahlKliniken, 1300, 400, Optional, NoLineLimit, Unmarked);
     context.Advance(context.RowHeight, 80, 40);
 
+    s.keepWithBox(50);
     s.font(8);
     s.caption(Label::lblRelevanzPexalSystem, 310, context.CurY);
     s.font(10);
@@ -316,6 +329,7 @@ bool PrintDokumente(TPrintContext& context)
     context.CurY += s.box(Field::memDokumente, 300, 1570);
     context.Advance(0, 90, 0);
 
+    s.keepWithBox(80 + 40);
     s.font(8);
     s.caption(Label::lblDokumenteRelevantPerPost, 310, context.CurY);
     context.Advance(0, 80, 0);

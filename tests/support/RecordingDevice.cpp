@@ -9,7 +9,7 @@ RecordingDevice::RecordingDevice(const PageMetrics& metrics, int charWidth, int 
 
 DeviceCall& RecordingDevice::record(DeviceCall::Kind kind)
 {
-    m_calls.append(DeviceCall{kind, m_page, m_font, {}, {}, {}, {}});
+    m_calls.append(DeviceCall{kind, m_page, m_font, {}, {}, {}, {}, m_penWidth});
     return m_calls.last();
 }
 

@@ -19,6 +19,7 @@ struct DeviceCall
     QPoint at;            // TextOut, TextRect: top-left corner of the text
     QRect rect;           // TextRect: the clip; Rectangle, Ellipse: the box
     QList<QPoint> points; // Polyline
+    qreal penWidth = 0;   // Polyline, Rectangle, Ellipse: in points
 };
 
 class RecordingDevice : public PrintDevice, private Canvas
@@ -52,6 +53,8 @@ private:
     int textHeight(const QString& text) override;
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;
+    qreal penWidth() const override { return m_penWidth; }
+    void setPenWidth(qreal points) override { m_penWidth = points; }
     void polyline(const QList<QPoint>& points) override;
     void rectangle(int left, int top, int right, int bottom) override;
     void ellipse(int left, int top, int right, int bottom) override;
@@ -62,6 +65,7 @@ private:
     int m_charWidth;
     int m_lineHeight;
     FontDef m_font{PrintFontName, FieldFontSize, false};
+    qreal m_penWidth = FrameLineWidth;
     QList<DeviceCall> m_calls;
     int m_page = 0;
     int m_failingPage = 0;
