@@ -85,6 +85,7 @@ private slots:
     void nameRowWraps_data();
     void nameRowWraps();
     void footerIsElided();
+    void footerKeepsTheInstitution_data();
     void footerKeepsTheInstitution();
     void captionsStayWithTheirBoxes_data();
     void captionsStayWithTheirBoxes();
@@ -345,17 +346,30 @@ void TestPrintPaper::footerIsElided()
     QVERIFY2(end <= widestPageX - 50, qPrintable(QStringLiteral("%1 / %2").arg(end).arg(widestPageX)));
 }
 
+void TestPrintPaper::footerKeepsTheInstitution_data()
+{
+    QTest::addColumn<QString>("institution");
+    QTest::addColumn<QString>("separator");
+
+    QTest::newRow("words") << words(30, QStringLiteral("Zentrum")) << " ";
+    QTest::newRow("hyphenated name") << words(30, QStringLiteral("Zentrum")).replace(u' ', u'-') << "-";
+}
+
 void TestPrintPaper::footerKeepsTheInstitution()
 {
-    // An institution too long for the footer is itself shortened after a word, the names given up before it.
+    // An institution too long for the footer is itself shortened after a word or a hyphen, the names given up
+    // before it.
+    QFETCH(QString, institution);
+    QFETCH(QString, separator);
+
     Inquiry form;
     FieldRules(form).ResetFields();
     FieldRules(form).setText(Field::edStammVorname, QStringLiteral("Eva"));
-    FieldRules(form).setText(Field::edStammInstitution, words(30, QStringLiteral("Zentrum")));
+    FieldRules(form).setText(Field::edStammInstitution, institution);
     RecordingDevice device(A4At254, CharWidth, LineHeight);
     printInquiry(device, form, SheetRange{1, 1}, fixedClock);
     QString footer;
-    for (const DeviceCall& call : device.calls()) {
+    for (const DeviceCall& call : device.drawings()) {
         if (call.text.startsWith(u"Anfrage von ")) {
             footer = call.text;
         }
@@ -363,7 +377,9 @@ void TestPrintPaper::footerKeepsTheInstitution()
     const QRegularExpressionMatch cut =
         QRegularExpression(QStringLiteral("^Anfrage von \u2026; (.*)\u2026$")).match(footer);
     QVERIFY2(cut.hasMatch(), qPrintable(footer));
-    QCOMPARE(cut.captured(1), words(int(cut.captured(1).split(u' ').size()), QStringLiteral("Zentrum")));
+    const QString kept = separator == u"-" ? cut.captured(1).chopped(1) : cut.captured(1);
+    QVERIFY2(kept.size() > 20, qPrintable(footer));
+    QCOMPARE(kept, words(int(kept.split(separator).size()), QStringLiteral("Zentrum")).replace(u' ', separator));
 }
 
 void TestPrintPaper::captionsStayWithTheirBoxes_data()

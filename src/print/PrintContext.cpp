@@ -138,12 +138,12 @@ QString institutionOf(const Inquiry& form)
 const QString TitleStart = QStringLiteral("Anfrage von ");
 const QString NamesEnd = QStringLiteral("; ");
 
-// A cut this close to the end of a word is moved back to the blank before it, so that no word is torn.
+// A cut this close to the end of a word is moved back to the blank or hyphen before it, so that no word is torn.
 constexpr qsizetype WordCutReach = 12;
 
 // The longest front of the text with which lead, front, ellipsis and tail are at most width pixels wide, moved back
-// to the end of a word where one ends among its last characters. A character is never torn from the mark or the
-// other half of a surrogate pair it belongs to.
+// to the end of a word, or after a hyphen, where one lies among its last characters. A character is never torn from the
+// mark or the other half of a surrogate pair it belongs to.
 QString elidedFront(Canvas& canvas, const QString& lead, const QString& text, const QString& tail, int width)
 {
     qsizetype low = 0;
@@ -161,7 +161,7 @@ QString elidedFront(Canvas& canvas, const QString& lead, const QString& text, co
     }
     if (low < text.size() && text[low] != u' ') {
         for (qsizetype k = low - 1; k > 0 && k >= low - WordCutReach; --k) {
-            if (text[k] == u' ') {
+            if (text[k] == u' ' || text[k - 1] == u'-') {
                 low = k;
                 break;
             }
