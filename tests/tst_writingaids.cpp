@@ -15,8 +15,10 @@
 #include "spell/SpellChecker.h"
 #include "spell/SpellHighlighter.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -28,6 +30,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
+
+#include <functional>
 
 namespace {
 
@@ -53,6 +57,28 @@ QAction* menuItem(TfrmLumora& window, const char* name)
     return window.findChild<QAction*>(QLatin1String(name));
 }
 
+const QString OutlineLegend = QStringLiteral("\n\nOrange gestrichelt umrandet: hier fehlt noch eine Eingabe.");
+
+// Pixels of one row of the image, from x to x + width, that pass the test.
+int countInRow(const QImage& image, int y, int x, int width, const std::function<bool(QColor)>& test)
+{
+    int count = 0;
+    for (int i = x; i < x + width; ++i) {
+        count += test(image.pixelColor(i, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool isOrange(QColor c)
+{
+    return c.red() > 150 && c.green() < 110 && c.blue() < 60;
+}
+
+bool isBlue(QColor c)
+{
+    return c.blue() > c.red() + 40;
+}
+
 // The message's entries without its heading, sorted: the tooltips of all marks together must hold exactly these.
 QStringList sortedBody(const QString& message)
 {
@@ -75,6 +101,8 @@ private slots:
     void marksFollowTheCheck();
     void marksFollowTypingNewAndOpen();
     void tabToolTip();
+    void missingInputLooksUnlikeTheFocus();
+    void missingInputIsSpoken();
     void switchingOffIsRemembered();
     void openingAndHighlightingLeaveTheInquiryUnchanged();
     void dictionaryLookup();
@@ -176,7 +204,8 @@ void TestWritingAids::marksFollowTheCheck()
     for (int sheet : sheets) {
         const QString tip = window.pcAnfrage()->tabBar()->tabToolTip(sheet);
         QVERIFY(tip.startsWith(QStringLiteral("Folgende")));
-        fromTips += tip.split('\n').mid(2);
+        QVERIFY(tip.endsWith(OutlineLegend));
+        fromTips += tip.chopped(OutlineLegend.size()).split('\n').mid(2);
     }
     fromTips.sort();
     QCOMPARE(fromTips, message.isEmpty() ? QStringList() : sortedBody(message));
@@ -220,11 +249,83 @@ void TestWritingAids::tabToolTip()
     QCoreApplication::processEvents();
     MultiRowTabBar* tabs = window.pcAnfrage()->tabBar();
     QCOMPARE(tabs->tabToolTip(1),
-             QStringLiteral("Folgendes Pflichtfeld ist nicht gefüllt:\n\n- 1. Stammformblatt: PLZ"));
+             QStringLiteral("Folgendes Pflichtfeld ist nicht gefüllt:\n\n- 1. Stammformblatt: PLZ") + OutlineLegend);
     QCOMPARE(tabs->tabToolTip(2), QString());
     QHelpEvent help(QEvent::ToolTip, tabs->tabRect(1).center(), tabs->mapToGlobal(tabs->tabRect(1).center()));
     QApplication::sendEvent(tabs, &help);
     QTRY_COMPARE(QToolTip::text(), tabs->tabToolTip(1));
+}
+
+void TestWritingAids::missingInputLooksUnlikeTheFocus()
+{
+    // The outline of a missing field is dashed orange, the focus frame the style's blue; a memo with the focus shows
+    // the frame a line edit shows.
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("check/complete.xml"))});
+    AnfrageNotebook* notebook = window.pcAnfrage();
+    QLineEdit* plz = notebook->edit(Field::edStammPLZ);
+    QLineEdit* fax = notebook->edit(Field::edStammFax);
+    plz->clear();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    fax->setFocus();
+    QTRY_VERIFY(fax->hasFocus());
+    QCoreApplication::processEvents();
+
+    const QImage sheet1 = notebook->grab().toImage();
+    const QRect plzRect(plz->mapTo(notebook, QPoint(0, 0)), plz->size());
+    const int outlineRow = plzRect.top() - 2;
+    QVERIFY(countInRow(sheet1, outlineRow, plzRect.left(), plzRect.width(), isOrange) > plzRect.width() / 3);
+    // Dashed: the window's own grey shows between the dashes.
+    QVERIFY(countInRow(sheet1, outlineRow, plzRect.left(), plzRect.width(), isOrange) < plzRect.width() - 10);
+    const QRect faxRect(fax->mapTo(notebook, QPoint(0, 0)), fax->size());
+    QVERIFY(countInRow(sheet1, faxRect.top(), faxRect.left(), faxRect.width(), isBlue) > faxRect.width() / 2);
+    QCOMPARE(countInRow(sheet1, faxRect.top() - 2, faxRect.left(), faxRect.width(), isOrange), 0);
+
+    notebook->setCurrentIndex(2);
+    MemoEdit* memo = notebook->memo(Field::memProblembeschreibung);
+    const auto memoTop = [&] {
+        const QImage image = notebook->grab().toImage();
+        const QRect rect(memo->mapTo(notebook, QPoint(0, 0)), memo->size());
+        return countInRow(image, rect.top(), rect.left(), rect.width(), isBlue);
+    };
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    QVERIFY(memoTop() > memo->width() / 2);
+    notebook->tabBar()->setFocus();
+    QTRY_VERIFY(!memo->hasFocus());
+    QCOMPARE(memoTop(), 0);
+}
+
+void TestWritingAids::missingInputIsSpoken()
+{
+    // A screen reader hears that a mandatory field is still empty, and hears it change as the field is filled. (The
+    // event that tells it of the change reaches only an active platform accessibility, which a test cannot switch
+    // on without Qt's private headers.)
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("check/complete.xml"))});
+    QLineEdit* plz = window.pcAnfrage()->edit(Field::edStammPLZ);
+    QCoreApplication::processEvents();
+    const auto description = [plz] {
+        return QAccessible::queryAccessibleInterface(plz)->text(QAccessible::Description);
+    };
+    QCOMPARE(description(), QStringLiteral("Pflichtfeld"));
+
+    plz->selectAll();
+    QTest::keyClick(plz, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QCOMPARE(description(), QStringLiteral("Pflichtfeld, nicht ausgefüllt"));
+
+    QTest::keyClicks(plz, QStringLiteral("12345"));
+    QCoreApplication::processEvents();
+    QCOMPARE(description(), QStringLiteral("Pflichtfeld"));
+
+    // The salutation is named by its caption also where the focus is, in its line edit, never by its value.
+    auto* salutation = qobject_cast<QComboBox*>(window.pcAnfrage()->field(Field::cmbStammAnrede));
+    salutation->setCurrentText(QStringLiteral("Frau"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(salutation->lineEdit())->text(QAccessible::Name),
+             QStringLiteral("Anrede"));
 }
 
 void TestWritingAids::switchingOffIsRemembered()

@@ -13,6 +13,9 @@ namespace {
 constexpr int gap = 1;       // between a field's edge and its outline
 constexpr int thickness = 2; // of the outline
 
+// Dark orange: apart from the blue of the focus frame and the selection, and readable on the window's grey.
+const QColor outlineColor(0xc4, 0x3e, 0x00);
+
 } // namespace
 
 FieldOutlines::FieldOutlines(QWidget* notebook) : QWidget(notebook)
@@ -100,8 +103,9 @@ QPainterPath FieldOutlines::outlinePath(const QList<QWidget*>& group) const
 void FieldOutlines::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), thickness, Qt::SolidLine, Qt::SquareCap,
-                        Qt::MiterJoin));
+    QPen pen(outlineColor, thickness, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({3, 2});
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     for (const QList<QWidget*>& group : std::as_const(m_groups)) {
         const QPainterPath path = outlinePath(group);

@@ -5,9 +5,9 @@
 
 class QPainterPath;
 
-// Thin outlines in the style's accent colour around groups of fields, drawn by a see-through layer over the
-// notebook, so that the fields keep their own look and colours. Only the fields shown at the moment get an outline;
-// mouse and keyboard go through the layer to the fields below.
+// Dashed outlines in a warning colour around groups of fields, drawn by a see-through layer over the notebook, so
+// that the fields keep their own look and colours and no outline looks like the focus frame. Only the fields shown at
+// the moment get an outline; mouse and keyboard go through the layer to the fields below.
 class FieldOutlines : public QWidget
 {
     Q_OBJECT

@@ -4,7 +4,10 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -38,6 +41,23 @@ void MemoEdit::keepCursorParagraphLaidOut()
     }
     block.layout()->setCacheEnabled(block.length() > longParagraph);
     m_keptParagraph.setPosition(block.position());
+}
+
+// The style draws a focus frame round a line edit but not round a text area: the memo with the focus gets the line
+// edit's, so that the eye finds the cursor on every sheet alike.
+bool MemoEdit::event(QEvent* event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect();
+        frame.state |= QStyle::State_HasFocus;
+        frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+        style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+    }
+    return handled;
 }
 
 QString MemoEdit::text() const

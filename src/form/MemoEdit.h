@@ -30,6 +30,7 @@ signals:
     void contextMenuAboutToShow(QMenu* menu, const QPoint& pos);
 
 protected:
+    bool event(QEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

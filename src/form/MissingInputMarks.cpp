@@ -5,7 +5,16 @@
 #include "form/FieldOutlines.h"
 #include "form/MultiRowTabBar.h"
 
+#include <QAccessible>
 #include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const QString OutlineLegend = QStringLiteral("Orange gestrichelt umrandet: hier fehlt noch eine Eingabe.");
+const QString MissingDescription = QStringLiteral("Pflichtfeld, nicht ausgefüllt");
+
+} // namespace
 
 MissingInputMarks::MissingInputMarks(AnfrageNotebook& notebook, const RequiredFieldLists& lists, QObject* parent)
     : QObject(parent), m_notebook(notebook), m_lists(lists), m_outlines(new FieldOutlines(&notebook))
@@ -44,9 +53,14 @@ void MissingInputMarks::update()
         }
         tabs->setTabMarked(sheet, !lines.isEmpty());
         // The message the check would show if this sheet were all there is, with the line breaks of a tooltip.
-        tabs->setTabToolTip(sheet, formatMissingMessage(lines).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QString tip = formatMissingMessage(lines).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (!lines.isEmpty()) {
+            tip += QStringLiteral("\n\n") + OutlineLegend;
+        }
+        tabs->setTabToolTip(sheet, tip);
     }
     QList<QList<QWidget*>> groups;
+    QList<QWidget*> fields;
     for (const MissingItem& item : missing) {
         QList<QWidget*> group;
         for (Field field : item.fields) {
@@ -54,9 +68,42 @@ void MissingInputMarks::update()
         }
         if (!group.isEmpty()) {
             groups << group;
+            fields << group;
         }
     }
     m_outlines->setGroups(groups);
+    describe(fields);
+}
+
+namespace {
+
+// Qt 6.4 changes the description without a word to the screen reader, which would go on reading the old one.
+void setDescription(QWidget* field, const QString& description)
+{
+    field->setAccessibleDescription(description);
+    QAccessibleEvent event(field, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+// The field's own description comes back once nothing is missing there.
+void MissingInputMarks::describe(const QList<QWidget*>& missing)
+{
+    for (auto it = m_described.begin(); it != m_described.end();) {
+        if (missing.contains(it.key())) {
+            ++it;
+        } else {
+            setDescription(it.key(), it.value());
+            it = m_described.erase(it);
+        }
+    }
+    for (QWidget* field : missing) {
+        if (!m_described.contains(field)) {
+            m_described.insert(field, field->accessibleDescription());
+            setDescription(field, MissingDescription);
+        }
+    }
 }
 
 QList<int> MissingInputMarks::markedSheets() const

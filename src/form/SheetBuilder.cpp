@@ -147,6 +147,10 @@ QLabel* SheetBuilder::fieldLabel(Label id, Field buddy)
         spoken.chop(1);
     }
     widget->setAccessibleName(spoken.trimmed());
+    // An editable combo box hands the focus to its line edit, which a screen reader would name by its text.
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+        combo->lineEdit()->setAccessibleName(spoken.trimmed());
+    }
     return text;
 }
 
