@@ -12,8 +12,10 @@
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 class TestMainWindow : public QObject
 {
@@ -26,6 +28,7 @@ private slots:
     void closeQuestion();
     void newInquiry_data();
     void newInquiry();
+    void titleMarksUnsavedInput();
     void infoDialogCaption();
     void printerSetupCancelChangesNothing();
 };
@@ -34,7 +37,7 @@ void TestMainWindow::startState()
 {
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
-    QCOMPARE(window.windowTitle(), QStringLiteral("Anfragen an das Talvor"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Anfragen an das Talvor[*]"));
     QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
     QVERIFY(!window.modified());
     QVERIFY(window.fileName().isEmpty());
@@ -54,15 +57,30 @@ void TestMainWindow::menu()
     QCOMPARE(menus[2]->text(), QStringLiteral("&Info"));
     QCOMPARE(menus[2]->menu()->objectName(), QStringLiteral("Hilfe2"));
 
+    // The access letters, and the keys of every desktop program beside them.
     QStringList captions;
     for (QAction* action : menus[0]->menu()->actions()) {
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + ' ' + action->text());
-        QVERIFY(action->shortcut().isEmpty());
+        if (action->isSeparator()) {
+            captions << QStringLiteral("-");
+            continue;
+        }
+        const QString keys = action->shortcut().toString(QKeySequence::PortableText);
+        captions << action->objectName() + ' ' + action->text() + (keys.isEmpty() ? QString() : ' ' + keys);
     }
-    QVERIFY2(captions.contains(QStringLiteral("Neu1 &Neu")), qPrintable(captions.join('|')));
-    QVERIFY(captions.contains(QStringLiteral("Druckereinrichtung1 Drucker&einrichtung...")));
-    QCOMPARE(captions.last(), QStringLiteral("Beenden1 &Beenden"));
+    QCOMPARE(captions, (QStringList{
+                           "Neu1 &Neu Ctrl+N",
+                           "ffnen1 Ö&ffnen... Ctrl+O",
+                           "Speichern1 &Speichern Ctrl+S",
+                           "Speichernunter1 Speichern &unter... Ctrl+Shift+S",
+                           "-",
+                           "Drucken1 &Drucken... Ctrl+P",
+                           "Druckvorschau1 Druck&vorschau...",
+                           "Druckereinrichtung1 Drucker&einrichtung...",
+                           "-",
+                           "Beenden1 &Beenden",
+                       }));
     QCOMPARE(menus[2]->menu()->actions().first()->text(), QStringLiteral("In&fo..."));
+    QVERIFY(menus[2]->menu()->actions().first()->shortcut().isEmpty());
 }
 
 void TestMainWindow::closeQuestion_data()
@@ -139,9 +157,46 @@ void TestMainWindow::newInquiry()
     QCOMPARE(prompts.saveQuestions.size(), 1);
     QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text().isEmpty(), emptied);
     QCOMPARE(window.modified(), !emptied);
-    QCOMPARE(window.windowTitle(),
-             emptied ? QStringLiteral("Anfragen an das Talvor : ") : QStringLiteral("Anfragen an das Talvor"));
+    // A new inquiry has no file: its title names none, without a colon left dangling.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Anfragen an das Talvor[*]"));
     QCOMPARE(window.pcAnfrage()->currentIndex(), 3);
+}
+
+// The title marks unsaved input as every desktop program does: "*" behind the name, gone once it is saved.
+void TestMainWindow::titleMarksUnsavedInput()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.xml"));
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&window] { return window.windowHandle()->title(); };
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor"));
+
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Kassel"));
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor*"));
+
+    prompts.saveAnswers = {file};
+    window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor : anfrage.xml"));
+
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Fulda"));
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor : anfrage.xml*"));
+
+#ifndef Q_OS_WIN
+    // A "[*]" of the file's own name is part of the name (Windows allows no "*" in a name).
+    const QString odd = dir.filePath(QStringLiteral("a[*]b.xml"));
+    prompts.saveAnswers = {odd};
+    window.findChild<QAction*>(QStringLiteral("Speichernunter1"))->trigger();
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor : a[*]b.xml"));
+    window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Kassel"));
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor : a[*]b.xml*"));
+#endif
+
+    prompts.saveChoices = {Prompts::SaveChoice::Discard};
+    window.findChild<QAction*>(QStringLiteral("Neu1"))->trigger();
+    QCOMPARE(shown(), QStringLiteral("Anfragen an das Talvor"));
 }
 
 void TestMainWindow::infoDialogCaption()

@@ -33,6 +33,13 @@ const QString saveQuestion =
 const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
 
+// A title with the modified mark: Qt shows "*" in place of "[*]" while the window holds unsaved input. A "[*]" in
+// the file's own name is doubled, so that it stays text.
+QString markedTitle(const QString& title)
+{
+    return QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) + QStringLiteral("[*]");
+}
+
 // The first local file among dropped URLs, or an empty string.
 QString droppedFile(const QMimeData* data)
 {
@@ -80,7 +87,7 @@ TfrmLumora::~TfrmLumora() = default;
 void TfrmLumora::FormCreate()
 {
     BuildRequiredFieldLists();
-    setWindowTitle(plainTitle);
+    setWindowTitle(markedTitle(plainTitle));
     m_pcAnfrage->checkBox(Field::cbHintergrundKeinStreitfall)->setEnabled(true);
     setCentralWidget(m_pcAnfrage);
     m_pcAnfrage->ResetFields();
@@ -105,7 +112,7 @@ void TfrmLumora::restoreRecoveryCopy()
         return;
     }
     sDateiname = copy->boundFileName;
-    bGeaendert = true;
+    setModified(true);
     if (!sDateiname.isEmpty()) {
         setTitleWithFile();
     }
@@ -120,17 +127,22 @@ void TfrmLumora::createMenu()
 {
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
-    addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click);
-    addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click);
-    addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click);
-    addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click);
+    // The keys every desktop program has for these commands, the same on every system.
+    addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click,
+               QKeySequence(Qt::CTRL | Qt::Key_O));
+    addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click,
+               QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
-    addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click);
-    addCommand(datei, "Druckvorschau1", QStringLiteral("Druck&vorschau..."), &TfrmLumora::Druckvorschau1Click);
+    addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click,
+               QKeySequence(Qt::CTRL | Qt::Key_P));
+    addCommand(datei, "Druckvorschau1", QStringLiteral("Druck&vorschau..."), &TfrmLumora::Druckvorschau1Click, {});
     addCommand(datei, "Druckereinrichtung1", QStringLiteral("Drucker&einrichtung..."),
-               &TfrmLumora::Druckereinrichtung1Click);
+               &TfrmLumora::Druckereinrichtung1Click, {});
     datei->addSeparator()->setObjectName(QStringLiteral("N1"));
-    addCommand(datei, "Beenden1", QStringLiteral("&Beenden"), &TfrmLumora::Beenden1Click);
+    addCommand(datei, "Beenden1", QStringLiteral("&Beenden"), &TfrmLumora::Beenden1Click, {});
 
     m_writingAids = new WritingAids(
         *m_pcAnfrage, m_requiredFieldLists, [this](const QString& message) { m_prompts.error(message); }, this);
@@ -138,14 +150,15 @@ void TfrmLumora::createMenu()
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Info"));
     hilfe->setObjectName(QStringLiteral("Hilfe2"));
-    addCommand(hilfe, "Info2", QStringLiteral("In&fo..."), &TfrmLumora::Info2Click);
+    addCommand(hilfe, "Info2", QStringLiteral("In&fo..."), &TfrmLumora::Info2Click, {});
 }
 
 QAction* TfrmLumora::addCommand(QMenu* menu, const char* objectName, const QString& caption,
-                                void (TfrmLumora::*handler)())
+                                void (TfrmLumora::*handler)(), const QKeySequence& keys)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(objectName));
+    action->setShortcut(keys);
     connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     return action;
 }
@@ -168,15 +181,21 @@ void TfrmLumora::anfrageChanged()
     if (m_offeringRecovery) {
         return;
     }
-    bGeaendert = true;
+    setModified(true);
     m_recoveryAutosave->changed();
 }
 
 // Nothing is left unsaved, so nothing is left to recover.
 void TfrmLumora::clearModified()
 {
-    bGeaendert = false;
+    setModified(false);
     m_recoveryAutosave->discard();
+}
+
+void TfrmLumora::setModified(bool modified)
+{
+    bGeaendert = modified;
+    setWindowModified(modified);
 }
 
 // Whether the command that would give up unsaved input may go on. Saving lets it go on only once the inquiry is
@@ -199,9 +218,14 @@ bool TfrmLumora::confirmDiscard()
     return false;
 }
 
+// An inquiry without a file has the plain title: a colon with nothing behind it would look like a name cut off.
 void TfrmLumora::setTitleWithFile()
 {
-    setWindowTitle(plainTitle + QStringLiteral(" : ") + QFileInfo(sDateiname).fileName());
+    if (sDateiname.isEmpty()) {
+        setWindowTitle(markedTitle(plainTitle));
+        return;
+    }
+    setWindowTitle(markedTitle(plainTitle + QStringLiteral(" : ") + QFileInfo(sDateiname).fileName()));
 }
 
 QPrinter& TfrmLumora::printer()
@@ -327,7 +351,7 @@ void TfrmLumora::OpenCommandLineFile()
         m_pcAnfrage->ResetFields();
         sDateiname.clear();
         clearModified();
-        setWindowTitle(plainTitle);
+        setWindowTitle(markedTitle(plainTitle));
     }
     sDateiname = m_arguments.at(1);
     if (sDateiname.isEmpty()) {

@@ -15,6 +15,7 @@
 class AnfrageNotebook;
 class Prompts;
 class QAction;
+class QKeySequence;
 class QPrinter;
 class RecoveryAutosave;
 class RecoveryStore;
@@ -63,7 +64,8 @@ private:
     bool readInquiry(QString fileName); // a copy: the start-up open passes sDateiname, which it clears
     bool handleFileDrop(QEvent* event);
     void createMenu();
-    QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
+    QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)(),
+                        const QKeySequence& keys);
     // Runs command, showing an error's message in the error box; whether it ended without one.
     bool guarded(const std::function<void()>& command);
     bool confirmDiscard();
@@ -72,6 +74,7 @@ private:
     bool saveInquiryAs();
     void writeInquiry();
     void clearModified();
+    void setModified(bool modified);
     void restoreRecoveryCopy();
     void setTitleWithFile();
     QPrinter& printer();
