@@ -70,6 +70,7 @@ void TestMainWindow::menu()
     QCOMPARE(captions, (QStringList{
                            "Neu1 &Neu Ctrl+N",
                            "ffnen1 Ö&ffnen... Ctrl+O",
+                           "Zuletztgeffnet1Action &Zuletzt geöffnet",
                            "Speichern1 &Speichern Ctrl+S",
                            "Speichernunter1 Speichern &unter... Ctrl+Shift+S",
                            "-",

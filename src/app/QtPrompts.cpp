@@ -16,7 +16,7 @@ namespace {
 
 const QStringList fileFilters{QStringLiteral("Anfragen (*.xml)"), QStringLiteral("Alle (*.*)")};
 
-std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName)
+std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName, const QString& folder)
 {
     // Without a system locale Qt would show sizes and dates in English.
     if (QLocale() != QLocale::system()) {
@@ -26,6 +26,8 @@ std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileNam
     dialog.selectNameFilter(fileFilters.first());
     if (!fileName.isEmpty()) {
         dialog.selectFile(fileName);
+    } else if (!folder.isEmpty()) {
+        dialog.setDirectory(folder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -107,16 +109,16 @@ RecoveryChoice QtPrompts::offerRecovery(const QString& text)
     return box.clickedButton() == discard ? RecoveryChoice::Discard : RecoveryChoice::Keep;
 }
 
-std::optional<QString> QtPrompts::openFileName(const QString& lastName)
+std::optional<QString> QtPrompts::openFileName(const QString& lastName, const QString& folder)
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The reader reports a missing file itself, so the dialog hands back whatever name was typed.
     dialog.setFileMode(QFileDialog::AnyFile);
-    return runFileDialog(dialog, lastName);
+    return runFileDialog(dialog, lastName, folder);
 }
 
-std::optional<QString> QtPrompts::saveFileName(const QString& fileName)
+std::optional<QString> QtPrompts::saveFileName(const QString& fileName, const QString& folder)
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -124,7 +126,7 @@ std::optional<QString> QtPrompts::saveFileName(const QString& fileName)
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     // The save command asks about overwriting itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return runFileDialog(dialog, fileName);
+    return runFileDialog(dialog, fileName, folder);
 }
 
 bool QtPrompts::printerSetup(QPrinter& printer)

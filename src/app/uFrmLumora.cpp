@@ -2,12 +2,14 @@
 
 #include "app/PrintDialogRange.h"
 #include "app/Prompts.h"
+#include "app/RecentFilesMenu.h"
 #include "app/RecoveryAutosave.h"
 #include "app/RecoveryOffer.h"
 #include "app/RecoveryStore.h"
 #include "app/WritingAids.h"
 #include "check/CompletenessCheck.h"
 #include "core/LumoraError.h"
+#include "core/Settings.h"
 #include "file/InquiryOpen.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -32,6 +35,7 @@ const QString saveQuestion =
     QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
 const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
+const QString geometryKey = QStringLiteral("Fenster/Geometrie");
 
 // A title with the modified mark: Qt shows "*" in place of "[*]" while the window holds unsaved input. A "[*]" in
 // the file's own name is doubled, so that it stays text.
@@ -77,12 +81,22 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     }
     // The sheets' controls stand at fixed positions in a client area of 661 by 709 pixels, the size the forms were
     // designed at (96 dots per inch): the window opens at that size below its menu bar, so every field shows without
-    // scrolling.
+    // scrolling, unless the user gave it another size and place last time.
     resize(661, 709 + menuBar()->sizeHint().height());
+    restoreWindowGeometry();
     guarded([this] { FormCreate(); });
 }
 
 TfrmLumora::~TfrmLumora() = default;
+
+// Qt puts a window whose place lies off the screens it has now (a screen unplugged, a smaller one) back onto one.
+void TfrmLumora::restoreWindowGeometry()
+{
+    const QByteArray geometry = lumoraSettings().value(geometryKey).toByteArray();
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    }
+}
 
 void TfrmLumora::FormCreate()
 {
@@ -131,6 +145,10 @@ void TfrmLumora::createMenu()
     addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
     addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click,
                QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_recentFilesMenu = new RecentFilesMenu(*datei, m_recentFiles, [this](const QString& fileName) {
+        guarded([this, &fileName] { openRecentFile(fileName); });
+    });
+    datei->addMenu(m_recentFilesMenu->menu());
     addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click,
                QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click,
@@ -252,12 +270,29 @@ void TfrmLumora::ffnen1Click()
     if (!confirmDiscard()) {
         return;
     }
-    const std::optional<QString> chosen = m_prompts.openFileName(m_lastOpenName);
+    const std::optional<QString> chosen = m_prompts.openFileName(m_lastOpenName, m_recentFiles.folder());
     if (!chosen) {
         return;
     }
+    m_recentFiles.setFolder(QFileInfo(*chosen).absolutePath());
     m_lastOpenName = *chosen;
     openInquiry(*chosen);
+}
+
+// A file that is gone is not asked about: nothing of the inquiry shown is given up for it.
+void TfrmLumora::openRecentFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        m_recentFiles.remove(fileName);
+        m_prompts.error(QStringLiteral("Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste entfernt.")
+                            .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    if (!confirmDiscard()) {
+        return;
+    }
+    m_lastOpenName = fileName;
+    openInquiry(fileName);
 }
 
 // A file that holds no inquiry does not become the current file, so that a later Save asks for a name instead of
@@ -287,6 +322,7 @@ bool TfrmLumora::readInquiry(QString fileName)
     }
     if (held) {
         sDateiname = fileName;
+        m_recentFiles.add(fileName);
     }
     clearModified();
     return held;
@@ -313,10 +349,11 @@ bool TfrmLumora::saveInquiry()
 
 bool TfrmLumora::saveInquiryAs()
 {
-    const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname);
+    const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname, m_recentFiles.folder());
     if (!chosen) {
         return false;
     }
+    m_recentFiles.setFolder(QFileInfo(*chosen).absolutePath());
     if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
         return false;
     }
@@ -332,6 +369,7 @@ void TfrmLumora::writeInquiry()
     SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname);
     clearModified();
     setTitleWithFile();
+    m_recentFiles.add(sDateiname);
     const QStringList missing = missingLines(findMissing(m_pcAnfrage->inquiry(), m_requiredFieldLists));
     if (!missing.isEmpty()) {
         m_prompts.savedIncomplete(savedHeading + QStringLiteral("\r\n") + FormatMissingList(missing));
@@ -468,6 +506,7 @@ void TfrmLumora::closeEvent(QCloseEvent* event)
 {
     if (confirmDiscard()) {
         m_recoveryAutosave->discard();
+        lumoraSettings().setValue(geometryKey, saveGeometry());
         event->accept();
     } else {
         event->ignore();

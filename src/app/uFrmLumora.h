@@ -3,6 +3,7 @@
 // pcAnfrage.
 #pragma once
 
+#include "app/RecentFiles.h"
 #include "inquiry/RequiredFieldLists.h"
 
 #include <QMainWindow>
@@ -17,13 +18,15 @@ class Prompts;
 class QAction;
 class QKeySequence;
 class QPrinter;
+class RecentFilesMenu;
 class RecoveryAutosave;
 class RecoveryStore;
 class WritingAids;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
 // Every menu command runs inside one guard that shows an error's message in the error box; the window then runs on
-// in whatever state the command reached.
+// in whatever state the command reached. The recent files, the folder of the file dialogs and the window's place on
+// the screen are kept in the settings across starts.
 class TfrmLumora : public QMainWindow
 {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
 
     void Neu1Click();
     void ffnen1Click();
+    // Opens a file of the menu "Zuletzt geöffnet"; one that is gone leaves the menu with a message.
+    void openRecentFile(const QString& fileName);
     void Speichern1Click();
     void Speichernunter1Click();
     void Beenden1Click();
@@ -78,6 +83,7 @@ private:
     void restoreRecoveryCopy();
     void setTitleWithFile();
     QPrinter& printer();
+    void restoreWindowGeometry();
 
     Prompts& m_prompts;
     QStringList m_arguments;
@@ -87,6 +93,8 @@ private:
     std::unique_ptr<RecoveryStore> m_recoveryStore;
     RecoveryAutosave* m_recoveryAutosave = nullptr;
     bool m_offeringRecovery = false; // the fields show copies offered for recovery
+    RecentFiles m_recentFiles;
+    RecentFilesMenu* m_recentFilesMenu = nullptr;
 
     bool bGeaendert = false;
     QString sDateiname;
