@@ -1,21 +1,37 @@
+#include "InquiryTestSupport.h"
 #include "ScriptedPrompts.h"
 
 #include "app/uFrmLumora.h"
+#include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "form/MemoEdit.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -28,6 +44,8 @@ private slots:
     void closeQuestion();
     void newInquiry_data();
     void newInquiry();
+    void newInquiryWithMasterData_data();
+    void newInquiryWithMasterData();
     void titleMarksUnsavedInput();
     void infoDialogCaption();
     void printerSetupCancelChangesNothing();
@@ -69,6 +87,7 @@ void TestMainWindow::menu()
     }
     QCOMPARE(captions, (QStringList{
                            "Neu1 &Neu Ctrl+N",
+                           "NeueAnfragemitdiesenStammdaten1 Neue Anfrage &mit diesen Stammdaten",
                            "ffnen1 Ö&ffnen... Ctrl+O",
                            "Zuletztgeffnet1Action &Zuletzt geöffnet",
                            "Speichern1 &Speichern Ctrl+S",
@@ -161,6 +180,81 @@ void TestMainWindow::newInquiry()
     // A new inquiry has no file: its title names none, without a colon left dangling.
     QCOMPARE(window.windowTitle(), QStringLiteral("Anfragen an das Talvor[*]"));
     QCOMPARE(window.pcAnfrage()->currentIndex(), 3);
+}
+
+void TestMainWindow::newInquiryWithMasterData_data()
+{
+    QTest::addColumn<Prompts::SaveChoice>("answer");
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("Verwerfen") << Prompts::SaveChoice::Discard << false << true;
+    QTest::newRow("Verwerfen, bound to a file") << Prompts::SaveChoice::Discard << true << true;
+    QTest::newRow("Abbrechen") << Prompts::SaveChoice::Cancel << true << false;
+}
+
+// Sheet 1 stays exactly as it was; the other sheets are what New makes of them, down to the open and closed boxes
+// of sheet 5, whatever states a hand-made file left there.
+void TestMainWindow::newInquiryWithMasterData()
+{
+    QFETCH(Prompts::SaveChoice, answer);
+    QFETCH(bool, bound);
+    QFETCH(bool, renewed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.xml"));
+    // Every field of sheet 1 filled.
+    Inquiry full;
+    fillFullInquiry(full);
+    FieldRules(full).setText(Field::edStammFax, QStringLiteral("0211 / 12 34-6"));
+    SaveInquiryFile(full, file);
+    const QByteArray fileBefore = readAll(file);
+    ScriptedPrompts prompts;
+    prompts.saveChoices = {answer};
+    QStringList arguments{QStringLiteral("lumora")};
+    if (bound) {
+        arguments << file;
+    }
+    TfrmLumora window(prompts, arguments);
+    if (!bound) {
+        window.pcAnfrage()->setInquiry(full);
+    }
+    window.pcAnfrage()->setCurrentIndex(5);
+    const Inquiry before = window.pcAnfrage()->inquiry();
+    if (bound) {
+        // Typed into the last sheet, so that there is unsaved input to ask about.
+        window.pcAnfrage()->memo(Field::memDokumente)->setText(QStringLiteral("Arztbrief"));
+    }
+    const Inquiry shown = window.pcAnfrage()->inquiry();
+    prompts.saveQuestions.clear();
+
+    window.findChild<QAction*>(QStringLiteral("NeueAnfragemitdiesenStammdaten1"))->trigger();
+
+    QCOMPARE(prompts.saveQuestions.size(), 1);
+    if (!renewed) {
+        QCOMPARE(window.pcAnfrage()->inquiry(), shown);
+        QCOMPARE(window.fileName(), file);
+        QVERIFY(window.modified());
+        QCOMPARE(window.pcAnfrage()->currentIndex(), 5);
+        return;
+    }
+    QStringList sheet1;
+    for (const QString& entry : changedFields(before)) {
+        if (fieldDef(entry.section(QRegularExpression(QStringLiteral("[=:]")), 0, 0))->sheet == 1) {
+            sheet1 << entry;
+        }
+    }
+    QCOMPARE(sheet1.size(), 12);
+    QCOMPARE(changedFields(window.pcAnfrage()->inquiry()), sheet1);
+    QVERIFY(window.fileName().isEmpty());
+    QVERIFY(!window.modified());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Anfragen an das Talvor[*]"));
+    QCOMPARE(window.pcAnfrage()->currentIndex(), 2);
+    QCOMPARE(prompts.unanswered, 0);
+
+    // It is a new inquiry: Save asks for a name, and the file it came from stays as it was.
+    prompts.saveAnswers = {std::nullopt};
+    window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(prompts.saveStarts, QStringList{QString()});
+    QCOMPARE(readAll(file), fileBefore);
 }
 
 // The title marks unsaved input as every desktop program does: "*" behind the name, gone once it is saved.

@@ -14,6 +14,7 @@
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "help/uFillAusfuellHinweis.h"
+#include "inquiry/FieldRules.h"
 #include "printer/PrintCommand.h"
 
 #include <QCheckBox>
@@ -143,6 +144,8 @@ void TfrmLumora::createMenu()
     datei->setObjectName(QStringLiteral("Datei1"));
     // The keys every desktop program has for these commands, the same on every system.
     addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(datei, "NeueAnfragemitdiesenStammdaten1", QStringLiteral("Neue Anfrage &mit diesen Stammdaten"),
+               &TfrmLumora::NeueAnfragemitdiesenStammdaten1Click, {});
     addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click,
                QKeySequence(Qt::CTRL | Qt::Key_O));
     m_recentFilesMenu = new RecentFilesMenu(*datei, m_recentFiles, [this](const QString& fileName) {
@@ -263,6 +266,25 @@ void TfrmLumora::Neu1Click()
     sDateiname.clear();
     clearModified();
     setTitleWithFile();
+}
+
+// The next inquiry of the same sender: sheet 1 stays as it is, every other sheet is emptied as New empties it, and
+// the work goes on at the problem description.
+void TfrmLumora::NeueAnfragemitdiesenStammdaten1Click()
+{
+    if (!confirmDiscard()) {
+        return;
+    }
+    Inquiry next = m_pcAnfrage->inquiry();
+    FieldRules(next).ResetSheets(2, 7);
+    m_pcAnfrage->setInquiry(next);
+    sDateiname.clear();
+    clearModified();
+    setTitleWithFile();
+    m_pcAnfrage->setCurrentIndex(2);
+    if (QWidget* first = m_pcAnfrage->firstField(2)) {
+        first->setFocus();
+    }
 }
 
 void TfrmLumora::ffnen1Click()

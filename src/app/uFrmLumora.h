@@ -45,6 +45,8 @@ public:
     void anfrageChanged();
 
     void Neu1Click();
+    // A new inquiry without a file that keeps the sender's details of sheet 1 and empties the other sheets.
+    void NeueAnfragemitdiesenStammdaten1Click();
     void ffnen1Click();
     // Opens a file of the menu "Zuletzt geöffnet"; one that is gone leaves the menu with a message.
     void openRecentFile(const QString& fileName);
