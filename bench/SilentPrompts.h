@@ -15,7 +15,7 @@ public:
     std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }
-    bool printDialog(QPrinter&) override { return false; }
+    bool printDialog(QPrinter&, const QString&) override { return false; }
     void printPreview(QPrinter&, const std::function<void(QPrinter&)>&) override {}
     void info(const QString&) override {}
 };

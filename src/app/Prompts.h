@@ -50,9 +50,9 @@ public:
 
     // psupdlg on the window's printer; true when confirmed (the printer then holds the new choice).
     virtual bool printerSetup(QPrinter& printer) = 0;
-    // prtdlg: sheets 1 to 6 as page numbers, page range and selection offered, settings kept on the printer.
-    // True when confirmed; the printer then holds the chosen printer, range and pages.
-    virtual bool printDialog(QPrinter& printer) = 0;
+    // prtdlg: sheets 1 to 7 as page numbers, page range and selection offered, settings kept on the printer; printing
+    // to a file suggests pdfFileName. True when confirmed; the printer then holds the chosen printer, range and pages.
+    virtual bool printDialog(QPrinter& printer, const QString& pdfFileName) = 0;
     // A preview of the job that paint draws on the printer it is given.
     virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
 

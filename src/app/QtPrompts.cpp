@@ -4,8 +4,12 @@
 #include "app/MessageLayout.h"
 #include "app/ufrmInfo.h"
 
+#include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -15,6 +19,7 @@
 namespace {
 
 const QStringList fileFilters{QStringLiteral("Anfragen (*.xml)"), QStringLiteral("Alle (*.*)")};
+const QString sheetRangeNote = QStringLiteral("Bereich: Formblätter 1 bis 7; Auswahl = aktuelles Formblatt");
 
 std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName, const QString& folder)
 {
@@ -145,12 +150,27 @@ bool QtPrompts::printerSetup(QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompts::printDialog(QPrinter& printer)
+bool QtPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
 {
     QPrintDialog dialog(&printer, m_parent);
-    dialog.setMinMax(1, 6);
+    // Every sheet can be chosen, the last one too; until a range was chosen, the range offered is all of them.
+    dialog.setMinMax(1, 7);
+    if (printer.fromPage() == 0) {
+        dialog.setFromTo(1, 7);
+    }
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
                       QAbstractPrintDialog::PrintToFile);
+    // Qt's own dialog counts pages, and the range counts sheets: the line above it says so. Its file name would be
+    // the name of the last print job in the home folder; the inquiry's own name in its folder is the one to keep it
+    // by. The native dialog of Windows has neither widget, and stays as it is.
+    if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout())) {
+        auto* range = new QLabel(sheetRangeNote, &dialog);
+        range->setObjectName(QStringLiteral("lblBereich"));
+        layout->insertWidget(0, range);
+    }
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        file->setText(QDir::toNativeSeparators(pdfFileName));
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,6 @@
 #include "app/uFrmLumora.h"
 
+#include "app/PdfFileName.h"
 #include "app/PrintDialogRange.h"
 #include "app/Prompts.h"
 #include "app/RecentFilesMenu.h"
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QStatusBar>
 
 namespace {
 
@@ -81,9 +83,9 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
         child->installEventFilter(this);
     }
     // The sheets' controls stand at fixed positions in a client area of 661 by 709 pixels, the size the forms were
-    // designed at (96 dots per inch): the window opens at that size below its menu bar, so every field shows without
-    // scrolling, unless the user gave it another size and place last time.
-    resize(661, 709 + menuBar()->sizeHint().height());
+    // designed at (96 dots per inch): the window opens at that size between its menu bar and its status bar, so
+    // every field shows without scrolling, unless the user gave it another size and place last time.
+    resize(661, 709 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     restoreWindowGeometry();
     guarded([this] { FormCreate(); });
 }
@@ -457,13 +459,21 @@ void TfrmLumora::Druckereinrichtung1Click()
 void TfrmLumora::Drucken1Click()
 {
     CheckRequiredFields();
-    if (!m_prompts.printDialog(printer())) {
+    if (!m_prompts.printDialog(printer(), suggestedPdfFileName(sDateiname, m_recentFiles.folder()))) {
         return;
     }
+    statusBar()->clearMessage();
+    const bool toFile = printsToPdfFile(printer());
     const QString message =
         printOnPrinter(printer(), m_pcAnfrage->inquiry(), sheetRange(printer(), m_pcAnfrage->currentIndex()));
     if (!message.isEmpty()) {
         m_prompts.error(message);
+        return;
+    }
+    // A file leaves no sheet in a tray to show that the job is done.
+    if (toFile) {
+        statusBar()->showMessage(QStringLiteral("PDF gespeichert: ") +
+                                 QDir::toNativeSeparators(printer().outputFileName()));
     }
 }
 

@@ -79,9 +79,10 @@ bool ScriptedPrompts::printerSetup(QPrinter&)
     return printerSetupAnswers.takeFirst();
 }
 
-bool ScriptedPrompts::printDialog(QPrinter& printer)
+bool ScriptedPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
 {
     events.append(QStringLiteral("print"));
+    pdfFileNames.append(pdfFileName);
     if (printDialogAnswers.isEmpty()) {
         ++unanswered;
         return false;

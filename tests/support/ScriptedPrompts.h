@@ -28,6 +28,7 @@ public:
     QStringList openFolders;    // the folders they started in when they had no name
     QStringList saveStarts;     // the file names the save dialogs started with
     QStringList saveFolders;    // the folders they started in when they had no name
+    QStringList pdfFileNames;   // the PDF files the print dialogs suggested
     QStringList infoCaptions;   // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
     // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
@@ -46,7 +47,7 @@ public:
     std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
     bool printerSetup(QPrinter& printer) override;
-    bool printDialog(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void info(const QString& caption) override;
 };
