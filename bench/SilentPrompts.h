@@ -12,10 +12,10 @@ public:
     SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
     void savedIncomplete(const QString&) override {}
     RecoveryChoice offerRecovery(const QString&) override { return RecoveryChoice::Keep; }
-    std::optional<QString> openFileName(const QString&) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const QString&) override { return std::nullopt; }
+    std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }
-    bool printDialog(QPrinter&) override { return false; }
+    bool printDialog(QPrinter&, const QString&) override { return false; }
     void printPreview(QPrinter&, const std::function<void(QPrinter&)>&) override {}
     void info(const QString&) override {}
 };

@@ -11,14 +11,17 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -109,6 +112,7 @@ private slots:
     void infoDialogCaption();
     void startMessageBelongsToTheWindow();
     void printerSetupDoesNotSayPrint();
+    void printDialogSpeaksOfSheets();
     void saveQuestionBox_data();
     void saveQuestionBox();
     void saveQuestionKeysInTheWindow_data();
@@ -256,6 +260,42 @@ void TestDialogs::printerSetupDoesNotSayPrint()
     QVERIFY(!prompts.printerSetup(printer));
     QCOMPARE(title, QStringLiteral("Druckereinrichtung"));
     QCOMPARE(confirm, QStringLiteral("OK"));
+}
+
+// Qt's dialog counts pages; the line above its range says that here they are sheets, all seven of them. Printing to
+// a file suggests the PDF name it is given.
+void TestDialogs::printDialogSpeaksOfSheets()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows its own print dialog, which no test can answer");
+#endif
+    QPrinter printer;
+    QString note;
+    bool noteOnTop = false;
+    QString fileName;
+    int lastSheet = 0;
+    int offered = 0;
+    onNextDialog([&](QDialog* dialog) {
+        auto* line = dialog->findChild<QLabel*>(QStringLiteral("lblBereich"));
+        QVERIFY(line);
+        note = line->text();
+        noteOnTop = dialog->layout()->indexOf(line) == 0;
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY(file);
+        fileName = file->text();
+        auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        QVERIFY(to);
+        lastSheet = to->maximum();
+        offered = to->value();
+    });
+    QtPrompts prompts;
+    const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("Anfrage Müller.pdf"));
+    QVERIFY(!prompts.printDialog(printer, pdf));
+    QCOMPARE(note, QStringLiteral("Bereich: Formblätter 1 bis 7; Auswahl = aktuelles Formblatt"));
+    QVERIFY(noteOnTop);
+    QCOMPARE(fileName, QDir::toNativeSeparators(pdf));
+    QCOMPARE(lastSheet, 7);
+    QCOMPARE(offered, 7);
 }
 
 // The question before unsaved input is lost: Speichern is the default button, which Enter presses; Esc and the

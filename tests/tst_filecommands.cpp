@@ -115,7 +115,7 @@ void TestFileCommands::stateTable_data()
     QTest::addColumn<QString>("dialogAnswer"); // "" cancels the file dialog
     QTest::addColumn<QString>("fileAfter");
     QTest::addColumn<bool>("modifiedAfter");
-    QTest::addColumn<QString>("titleAfter"); // "plain", "bound", or a file name
+    QTest::addColumn<QString>("titleAfter"); // "plain", "bound" (as before), or a file name
     QTest::addColumn<QString>("ortAfter");
     QTest::addColumn<QString>("events");  // prompts in order; "check" is the completeness message
     QTest::addColumn<QString>("message"); // the first error box that is not the completeness message
@@ -126,7 +126,7 @@ void TestFileCommands::stateTable_data()
     QTest::newRow("open, changed, Verwerfen")   << false << true << "ffnen1" << "Verwerfen" << B{} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Kassel" << "askToSave open check" << "";
     QTest::newRow("open, changed, Abbrechen")   << false << true << "ffnen1" << "Abbrechen" << B{} << "inquiry.xml" << "" << true << "plain" << "Typed" << "askToSave" << "";
     QTest::newRow("open, cancelled")            << true << true << "ffnen1" << "Verwerfen" << B{} << "" << "bound.xml" << true << "bound" << "Typed" << "askToSave open" << "";
-    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << "" << B{} << "foreign.xml" << "" << false << "" << "" << "open error check" << foreignFormat;
+    QTest::newRow("open, foreign format")       << true << false << "ffnen1" << "" << B{} << "foreign.xml" << "" << false << "plain" << "" << "open error check" << foreignFormat;
     QTest::newRow("open, not well-formed")      << true << false << "ffnen1" << "" << B{} << "broken.xml" << "" << true << "bound" << "" << "open error" << "Linie: ";
     QTest::newRow("open, stops at an element")  << true << false << "ffnen1" << "" << B{} << "badpanel.xml" << "" << true << "bound" << "Fulda" << "open error" << "";
     QTest::newRow("open, missing file")         << false << false << "ffnen1" << "" << B{} << "nothere.xml" << "" << true << "plain" << "" << "open error" << "";
@@ -137,7 +137,7 @@ void TestFileCommands::stateTable_data()
     QTest::newRow("save as, existing, Yes")     << false << true << "Speichernunter1" << "" << B{true} << "inquiry.xml" << "inquiry.xml" << false << "inquiry.xml" << "Typed" << "save confirm saved" << "";
     QTest::newRow("save as, bound, same file")  << true << false << "Speichernunter1" << "" << B{true} << "bound.xml" << "bound.xml" << false << "bound.xml" << "Bonn" << "save confirm saved" << "";
     QTest::newRow("save, writer fails")         << false << true << "Speichern1" << "" << B{} << "missing/x.xml" << "missing/x.xml" << true << "plain" << "Typed" << "save error" << "";
-    QTest::newRow("new, changed, Verwerfen")    << true << true << "Neu1" << "Verwerfen" << B{} << "" << "" << false << "" << "" << "askToSave" << "";
+    QTest::newRow("new, changed, Verwerfen")    << true << true << "Neu1" << "Verwerfen" << B{} << "" << "" << false << "plain" << "" << "askToSave" << "";
     QTest::newRow("new, changed, Abbrechen")    << true << true << "Neu1" << "Abbrechen" << B{} << "" << "bound.xml" << true << "bound" << "Typed" << "askToSave" << "";
     // clang-format on
 }
@@ -209,10 +209,13 @@ void TestFileCommands::stateTable()
     }
     QCOMPARE(window.fileName(), path(fileAfter));
     QCOMPARE(window.modified(), modifiedAfter);
-    const QString expectedTitle = titleAfter == QLatin1String("plain")   ? QStringLiteral("Anfragen an das Talvor")
-                                  : titleAfter == QLatin1String("bound") ? titleBefore
-                                                                         : "Anfragen an das Talvor : " + titleAfter;
+    // "[*]" is where the title shows the mark of unsaved input.
+    const QString expectedTitle = titleAfter == QLatin1String("plain") ? QStringLiteral("Anfragen an das Talvor[*]")
+                                  : titleAfter == QLatin1String("bound")
+                                      ? titleBefore
+                                      : "Anfragen an das Talvor : " + titleAfter + "[*]";
     QCOMPARE(window.windowTitle(), expectedTitle);
+    QCOMPARE(window.isWindowModified(), modifiedAfter);
     QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), ortAfter);
 
     // What was written, and what was left alone.
@@ -455,7 +458,8 @@ void TestFileCommands::startUp()
     TfrmLumora window(prompts, arguments);
     QCOMPARE(window.fileName(), path(fileAfter));
     QCOMPARE(window.modified(), modifiedAfter);
-    QCOMPARE(window.windowTitle(), titleAfter);
+    QCOMPARE(window.windowTitle(), titleAfter + "[*]");
+    QCOMPARE(window.isWindowModified(), modifiedAfter);
     QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), ortAfter);
     QCOMPARE(window.pcAnfrage()->currentIndex(), 1);
     if (firstError.isEmpty() && argument != QLatin1String("badpanel.xml")) {

@@ -6,8 +6,11 @@
 #include "form/FieldAccess.h"
 #include "form/MultiRowTabBar.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
@@ -74,6 +77,8 @@ private slots:
     void tabWalksEachSheetInItsOrder_data();
     void tabWalksEachSheetInItsOrder();
     void arrowKeysWalkTheCategoryGroupInItsOrder();
+    void commandKeys_data();
+    void commandKeys();
 
 private:
     void focus(const QString& control);
@@ -265,6 +270,65 @@ void TestKeyboard::arrowKeysWalkTheCategoryGroupInItsOrder()
         walked << focusedControl();
     }
     QCOMPARE(walked, group);
+}
+
+// The keys of the file menu work wherever the focus is, in a memo as much as on the tab bar. The window is bound to
+// a file and holds unsaved input, so that each command shows what it does: New and Open ask about the input (here
+// it is given up; the open dialog is then cancelled), Save writes the file without a dialog, Save as asks for a
+// name, Print warns and asks for a printer.
+void TestKeyboard::commandKeys_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<KeyPress>("press");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<bool>("modifiedAfter");
+
+    const KeyPress ctrlN{Qt::Key_N, Qt::ControlModifier};
+    const KeyPress ctrlO{Qt::Key_O, Qt::ControlModifier};
+    const KeyPress ctrlS{Qt::Key_S, Qt::ControlModifier};
+    const KeyPress ctrlShiftS{Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier};
+    const KeyPress ctrlP{Qt::Key_P, Qt::ControlModifier};
+    QTest::newRow("Strg+N in an edit") << 1 << "edStammOrt" << ctrlN << "askToSave" << false;
+    QTest::newRow("Strg+N in a memo") << 2 << "memProblembeschreibung" << ctrlN << "askToSave" << false;
+    QTest::newRow("Strg+O in the combo box") << 1 << "cmbStammAnrede" << ctrlO << "askToSave open" << true;
+    QTest::newRow("Strg+O in a memo") << 7 << "memDokumente" << ctrlO << "askToSave open" << true;
+    QTest::newRow("Strg+S in a memo") << 3 << "memLoesungsansatz" << ctrlS << "saved" << false;
+    QTest::newRow("Strg+S on a check box") << 7 << "cbDokumenteAnonymisiert" << ctrlS << "saved" << false;
+    QTest::newRow("Strg+Umschalt+S in an edit") << 1 << "edStammOrt" << ctrlShiftS << "save" << true;
+    QTest::newRow("Strg+Umschalt+S on the tab bar") << 4 << tabBar << ctrlShiftS << "save" << true;
+    QTest::newRow("Strg+P in a memo") << 2 << "memProblembeschreibung" << ctrlP << "error print" << true;
+    QTest::newRow("Strg+P in the instructions") << 0 << "RichEdit1" << ctrlP << "error print" << true;
+}
+
+void TestKeyboard::commandKeys()
+{
+    QFETCH(int, sheet);
+    QFETCH(QString, focused);
+    QFETCH(KeyPress, press);
+    QFETCH(QString, events);
+    QFETCH(bool, modifiedAfter);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.xml"));
+    m_prompts->saveAnswers = {file};
+    m_window->findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
+    QCOMPARE(m_window->fileName(), file);
+    m_window->pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Kassel"));
+    m_prompts->events.clear();
+    m_prompts->saveChoices = {Prompts::SaveChoice::Discard};
+
+    AnfrageNotebook* notebook = m_window->pcAnfrage();
+    notebook->setCurrentIndex(sheet);
+    focus(focused);
+    QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+
+    QCOMPARE(m_prompts->events.join(u' '), events);
+    QCOMPARE(m_window->modified(), modifiedAfter);
+    // The key went to the command, not into the field.
+    if (modifiedAfter) {
+        QCOMPARE(notebook->edit(Field::edStammOrt)->text(), QStringLiteral("Kassel"));
+    }
 }
 
 QTEST_MAIN(TestKeyboard)

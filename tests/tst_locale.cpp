@@ -127,7 +127,8 @@ void TestLocale::fileDialogsUseTheGermanFileList()
             german = qobject_cast<LocaleFileModel*>(dialog->proxyModel()) != nullptr;
             dialog->reject();
         });
-        const std::optional<QString> chosen = save ? prompts.saveFileName(QString()) : prompts.openFileName(QString());
+        const std::optional<QString> chosen =
+            save ? prompts.saveFileName(QString(), QString()) : prompts.openFileName(QString(), QString());
         QVERIFY(!chosen);
         QVERIFY(german);
     }

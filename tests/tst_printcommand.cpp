@@ -1,6 +1,8 @@
 #include "PdfText.h"
 #include "ScriptedPrompts.h"
 
+#include "app/PdfFileName.h"
+#include "app/RecentFiles.h"
 #include "app/uFrmLumora.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +34,11 @@ private slots:
     void previewError();
     void nothingToPrint();
     void copiesInPdfFile();
+    void pdfFileNameOfTheInquiry_data();
+    void pdfFileNameOfTheInquiry();
+    void dialogSuggestsTheInquirysPdf();
+    void statusBarConfirmsThePdf_data();
+    void statusBarConfirmsThePdf();
 
 private:
     static void fill(TfrmLumora& window);
@@ -262,6 +270,76 @@ void TestPrintCommand::copiesInPdfFile()
     trigger(window, "Drucken1");
     QCOMPARE(titles(file), (QStringList{"2. Problembeschreibung", "2. Problembeschreibung", "4. Alternative Lösung",
                                         "4. Alternative Lösung"}));
+}
+
+void TestPrintCommand::pdfFileNameOfTheInquiry_data()
+{
+    QTest::addColumn<QString>("inquiry");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("its name") << "/akten/Anfrage Müller.xml"
+                              << "/akten/Anfrage Müller.pdf";
+    QTest::newRow("only the last extension") << "/akten/anfrage.v2.xml"
+                                             << "/akten/anfrage.v2.pdf";
+    QTest::newRow("no extension") << "/akten/anfrage"
+                                  << "/akten/anfrage.pdf";
+    QTest::newRow("nothing but an extension") << "/akten/.xml"
+                                              << "/akten/Anfrage.pdf";
+    QTest::newRow("no file yet") << ""
+                                 << "/zuletzt/Anfrage.pdf";
+}
+
+void TestPrintCommand::pdfFileNameOfTheInquiry()
+{
+    QFETCH(QString, inquiry);
+    QFETCH(QString, pdf);
+    const auto onDisk = [](const QString& path) { return QDir::cleanPath(QDir(QDir::rootPath()).filePath(path)); };
+    QCOMPARE(suggestedPdfFileName(inquiry.isEmpty() ? QString() : onDisk(inquiry), onDisk("/zuletzt")), onDisk(pdf));
+}
+
+// The window hands the print dialog the inquiry's own PDF name, not the footer text it printed last.
+void TestPrintCommand::dialogSuggestsTheInquirysPdf()
+{
+    const QString bound = m_dir.filePath(QStringLiteral("Anfrage Klinikum.xml"));
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString folder = RecentFiles().folder();
+    prompts.printDialogAnswers = {toPdf(m_dir.filePath(QStringLiteral("vorher.pdf"))), [](QPrinter&) { return false; }};
+    trigger(window, "Drucken1");
+    prompts.saveAnswers = {bound};
+    trigger(window, "Speichern1");
+    trigger(window, "Drucken1");
+    QCOMPARE(prompts.pdfFileNames, (QStringList{QDir(folder).filePath(QStringLiteral("Anfrage.pdf")),
+                                                m_dir.filePath(QStringLiteral("Anfrage Klinikum.pdf"))}));
+}
+
+void TestPrintCommand::statusBarConfirmsThePdf_data()
+{
+    QTest::addColumn<QString>("file"); // in the temporary folder
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("written") << "anfrage.pdf" << true << true;
+    QTest::newRow("folder missing") << "fehlt/anfrage.pdf" << true << false;
+    QTest::newRow("nothing to print") << "leer.pdf" << false << false;
+}
+
+// Only a file that was written is confirmed, with its whole path.
+void TestPrintCommand::statusBarConfirmsThePdf()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, filled);
+    QFETCH(bool, confirmed);
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    if (filled) {
+        fill(window);
+    }
+    const QString path = m_dir.filePath(file);
+    prompts.printDialogAnswers = {toPdf(path)};
+    trigger(window, "Drucken1");
+    QCOMPARE(QFile::exists(path), confirmed);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             confirmed ? "PDF gespeichert: " + QDir::toNativeSeparators(path) : QString());
 }
 
 QTEST_MAIN(TestPrintCommand)

@@ -361,8 +361,9 @@ void TestRecovery::startOffersCopy()
     QCOMPARE(window.fileName(), fileAfter == QLatin1String("bound")      ? boundPath
                                 : fileAfter == QLatin1String("argument") ? argument
                                                                          : QString());
-    QCOMPARE(window.windowTitle(), titleAfter);
+    QCOMPARE(window.windowTitle(), titleAfter + "[*]");
     QCOMPARE(window.modified(), modifiedAfter);
+    QCOMPARE(window.isWindowModified(), modifiedAfter);
     // Nothing the offer showed is written as this program's copy.
     if (choice != RecoveryChoice::Restore) {
         QCOMPARE(window.findChild<RecoveryAutosave*>()->msUntilDue(), qint64(-1));

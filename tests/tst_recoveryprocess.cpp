@@ -172,8 +172,9 @@ void TestRecoveryProcess::jaRestoresFieldsAndFile()
     answerOffer(second, QStringLiteral("Return"));
     const QString restored = waitForWindow(second, QStringLiteral("^Anfragen an das Talvor"));
     QVERIFY(!restored.isEmpty());
+    // The restored input is not saved yet: the title marks it.
     QCOMPARE(xdotool({QStringLiteral("getwindowname"), restored}),
-             QStringLiteral("Anfragen an das Talvor : bound.xml"));
+             QStringLiteral("Anfragen an das Talvor : bound.xml*"));
 
     // Datei > Speichern writes the restored inquiry to its file without a dialog, and the copy goes.
     const QByteArray before = readFixture(QStringLiteral("check/complete.xml"));

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -89,7 +90,7 @@ private slots:
 void TestWindowLayout::everySheetLaidOutWithoutFaults_data()
 {
     QTest::addColumn<QSize>("size");  // empty for the window's minimum size
-    QTest::addColumn<bool>("client"); // the size below the menu, not of the whole window
+    QTest::addColumn<bool>("client"); // the size between the menu and the status bar, not of the whole window
     QTest::newRow("minimum") << QSize() << false;
     QTest::newRow("designed client 661x709") << QSize(661, 709) << true;
     QTest::newRow("full screen 1280x1024") << QSize(1280, 1024) << false;
@@ -108,7 +109,7 @@ void TestWindowLayout::everySheetLaidOutWithoutFaults()
     if (size.isEmpty()) {
         size = window.minimumSize();
     } else if (client) {
-        size += QSize(0, window.menuBar()->height());
+        size += QSize(0, window.menuBar()->height() + window.statusBar()->height());
     }
     window.resize(size);
     settle();

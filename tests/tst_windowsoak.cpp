@@ -270,7 +270,7 @@ void stepSave(Run& run)
     if (writes) {
         QVERIFY2(!run.window->modified(), "a save must clear the modified flag");
         QCOMPARE(run.window->fileName(), target);
-        QCOMPARE(run.window->windowTitle(), "Anfragen an das Talvor : " + QFileInfo(target).fileName());
+        QCOMPARE(run.window->windowTitle(), "Anfragen an das Talvor : " + QFileInfo(target).fileName() + "[*]");
         checkReadsBack(run, target);
         run.savedFields[target] = readBackStates(run.notebook());
     }

@@ -41,16 +41,18 @@ public:
     // "Anfrage gespeichert", a warning with one "OK": the inquiry is written, but not yet complete.
     virtual void savedIncomplete(const QString& text) = 0;
 
-    // oDlgAnfrage: starts at lastName; the chosen full path, or nullopt when cancelled.
-    virtual std::optional<QString> openFileName(const QString& lastName) = 0;
-    // sDlgAnfrage: starts at fileName, default extension "xml", asks nothing about overwriting.
-    virtual std::optional<QString> saveFileName(const QString& fileName) = 0;
+    // oDlgAnfrage: starts at lastName, or in folder while there is none; the chosen full path, or nullopt when
+    // cancelled.
+    virtual std::optional<QString> openFileName(const QString& lastName, const QString& folder) = 0;
+    // sDlgAnfrage: starts at fileName, or in folder while there is none; default extension "xml", asks nothing about
+    // overwriting.
+    virtual std::optional<QString> saveFileName(const QString& fileName, const QString& folder) = 0;
 
     // psupdlg on the window's printer; true when confirmed (the printer then holds the new choice).
     virtual bool printerSetup(QPrinter& printer) = 0;
-    // prtdlg: sheets 1 to 6 as page numbers, page range and selection offered, settings kept on the printer.
-    // True when confirmed; the printer then holds the chosen printer, range and pages.
-    virtual bool printDialog(QPrinter& printer) = 0;
+    // prtdlg: sheets 1 to 7 as page numbers, page range and selection offered, settings kept on the printer; printing
+    // to a file suggests pdfFileName. True when confirmed; the printer then holds the chosen printer, range and pages.
+    virtual bool printDialog(QPrinter& printer, const QString& pdfFileName) = 0;
     // A preview of the job that paint draws on the printer it is given.
     virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
 

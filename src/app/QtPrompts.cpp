@@ -4,8 +4,12 @@
 #include "app/MessageLayout.h"
 #include "app/ufrmInfo.h"
 
+#include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -15,8 +19,9 @@
 namespace {
 
 const QStringList fileFilters{QStringLiteral("Anfragen (*.xml)"), QStringLiteral("Alle (*.*)")};
+const QString sheetRangeNote = QStringLiteral("Bereich: Formblätter 1 bis 7; Auswahl = aktuelles Formblatt");
 
-std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName)
+std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName, const QString& folder)
 {
     // Without a system locale Qt would show sizes and dates in English.
     if (QLocale() != QLocale::system()) {
@@ -26,6 +31,8 @@ std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileNam
     dialog.selectNameFilter(fileFilters.first());
     if (!fileName.isEmpty()) {
         dialog.selectFile(fileName);
+    } else if (!folder.isEmpty()) {
+        dialog.setDirectory(folder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -107,16 +114,16 @@ RecoveryChoice QtPrompts::offerRecovery(const QString& text)
     return box.clickedButton() == discard ? RecoveryChoice::Discard : RecoveryChoice::Keep;
 }
 
-std::optional<QString> QtPrompts::openFileName(const QString& lastName)
+std::optional<QString> QtPrompts::openFileName(const QString& lastName, const QString& folder)
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The reader reports a missing file itself, so the dialog hands back whatever name was typed.
     dialog.setFileMode(QFileDialog::AnyFile);
-    return runFileDialog(dialog, lastName);
+    return runFileDialog(dialog, lastName, folder);
 }
 
-std::optional<QString> QtPrompts::saveFileName(const QString& fileName)
+std::optional<QString> QtPrompts::saveFileName(const QString& fileName, const QString& folder)
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -124,7 +131,7 @@ std::optional<QString> QtPrompts::saveFileName(const QString& fileName)
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     // The save command asks about overwriting itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return runFileDialog(dialog, fileName);
+    return runFileDialog(dialog, fileName, folder);
 }
 
 bool QtPrompts::printerSetup(QPrinter& printer)
@@ -143,12 +150,27 @@ bool QtPrompts::printerSetup(QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompts::printDialog(QPrinter& printer)
+bool QtPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
 {
     QPrintDialog dialog(&printer, m_parent);
-    dialog.setMinMax(1, 6);
+    // Every sheet can be chosen, the last one too; until a range was chosen, the range offered is all of them.
+    dialog.setMinMax(1, 7);
+    if (printer.fromPage() == 0) {
+        dialog.setFromTo(1, 7);
+    }
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
                       QAbstractPrintDialog::PrintToFile);
+    // Qt's own dialog counts pages, and the range counts sheets: the line above it says so. Its file name would be
+    // the name of the last print job in the home folder; the inquiry's own name in its folder is the one to keep it
+    // by. The native dialog of Windows has neither widget, and stays as it is.
+    if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout())) {
+        auto* range = new QLabel(sheetRangeNote, &dialog);
+        range->setObjectName(QStringLiteral("lblBereich"));
+        layout->insertWidget(0, range);
+    }
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        file->setText(QDir::toNativeSeparators(pdfFileName));
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

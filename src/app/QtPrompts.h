@@ -17,10 +17,10 @@ public:
     SaveChoice askToSave(const QString& text) override;
     void savedIncomplete(const QString& text) override;
     RecoveryChoice offerRecovery(const QString& text) override;
-    std::optional<QString> openFileName(const QString& lastName) override;
-    std::optional<QString> saveFileName(const QString& fileName) override;
+    std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
+    std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
     bool printerSetup(QPrinter& printer) override;
-    bool printDialog(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void info(const QString& caption) override;
 

@@ -1,21 +1,26 @@
 #include "app/uFrmLumora.h"
 
+#include "app/PdfFileName.h"
 #include "app/PrintDialogRange.h"
 #include "app/Prompts.h"
+#include "app/RecentFilesMenu.h"
 #include "app/RecoveryAutosave.h"
 #include "app/RecoveryOffer.h"
 #include "app/RecoveryStore.h"
 #include "app/WritingAids.h"
 #include "check/CompletenessCheck.h"
 #include "core/LumoraError.h"
+#include "core/Settings.h"
 #include "file/InquiryOpen.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "help/uFillAusfuellHinweis.h"
+#include "inquiry/FieldRules.h"
 #include "printer/PrintCommand.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -24,6 +29,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QStatusBar>
 
 namespace {
 
@@ -32,6 +38,14 @@ const QString saveQuestion =
     QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
 const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
+const QString geometryKey = QStringLiteral("Fenster/Geometrie");
+
+// A title with the modified mark: Qt shows "*" in place of "[*]" while the window holds unsaved input. A "[*]" in
+// the file's own name is doubled, so that it stays text.
+QString markedTitle(const QString& title)
+{
+    return QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) + QStringLiteral("[*]");
+}
 
 // The first local file among dropped URLs, or an empty string.
 QString droppedFile(const QMimeData* data)
@@ -69,18 +83,28 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
         child->installEventFilter(this);
     }
     // The sheets' controls stand at fixed positions in a client area of 661 by 709 pixels, the size the forms were
-    // designed at (96 dots per inch): the window opens at that size below its menu bar, so every field shows without
-    // scrolling.
-    resize(661, 709 + menuBar()->sizeHint().height());
+    // designed at (96 dots per inch): the window opens at that size between its menu bar and its status bar, so
+    // every field shows without scrolling, unless the user gave it another size and place last time.
+    resize(661, 709 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    restoreWindowGeometry();
     guarded([this] { FormCreate(); });
 }
 
 TfrmLumora::~TfrmLumora() = default;
 
+// Qt puts a window whose place lies off the screens it has now (a screen unplugged, a smaller one) back onto one.
+void TfrmLumora::restoreWindowGeometry()
+{
+    const QByteArray geometry = lumoraSettings().value(geometryKey).toByteArray();
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    }
+}
+
 void TfrmLumora::FormCreate()
 {
     BuildRequiredFieldLists();
-    setWindowTitle(plainTitle);
+    setWindowTitle(markedTitle(plainTitle));
     m_pcAnfrage->checkBox(Field::cbHintergrundKeinStreitfall)->setEnabled(true);
     setCentralWidget(m_pcAnfrage);
     m_pcAnfrage->ResetFields();
@@ -105,7 +129,7 @@ void TfrmLumora::restoreRecoveryCopy()
         return;
     }
     sDateiname = copy->boundFileName;
-    bGeaendert = true;
+    setModified(true);
     if (!sDateiname.isEmpty()) {
         setTitleWithFile();
     }
@@ -120,17 +144,28 @@ void TfrmLumora::createMenu()
 {
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
-    addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click);
-    addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click);
-    addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click);
-    addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click);
+    // The keys every desktop program has for these commands, the same on every system.
+    addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(datei, "NeueAnfragemitdiesenStammdaten1", QStringLiteral("Neue Anfrage &mit diesen Stammdaten"),
+               &TfrmLumora::NeueAnfragemitdiesenStammdaten1Click, {});
+    addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click,
+               QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_recentFilesMenu = new RecentFilesMenu(*datei, m_recentFiles, [this](const QString& fileName) {
+        guarded([this, &fileName] { openRecentFile(fileName); });
+    });
+    datei->addMenu(m_recentFilesMenu->menu());
+    addCommand(datei, "Speichern1", QStringLiteral("&Speichern"), &TfrmLumora::Speichern1Click,
+               QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
-    addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click);
-    addCommand(datei, "Druckvorschau1", QStringLiteral("Druck&vorschau..."), &TfrmLumora::Druckvorschau1Click);
+    addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click,
+               QKeySequence(Qt::CTRL | Qt::Key_P));
+    addCommand(datei, "Druckvorschau1", QStringLiteral("Druck&vorschau..."), &TfrmLumora::Druckvorschau1Click, {});
     addCommand(datei, "Druckereinrichtung1", QStringLiteral("Drucker&einrichtung..."),
-               &TfrmLumora::Druckereinrichtung1Click);
+               &TfrmLumora::Druckereinrichtung1Click, {});
     datei->addSeparator()->setObjectName(QStringLiteral("N1"));
-    addCommand(datei, "Beenden1", QStringLiteral("&Beenden"), &TfrmLumora::Beenden1Click);
+    addCommand(datei, "Beenden1", QStringLiteral("&Beenden"), &TfrmLumora::Beenden1Click, {});
 
     m_writingAids = new WritingAids(
         *m_pcAnfrage, m_requiredFieldLists, [this](const QString& message) { m_prompts.error(message); }, this);
@@ -138,14 +173,15 @@ void TfrmLumora::createMenu()
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Info"));
     hilfe->setObjectName(QStringLiteral("Hilfe2"));
-    addCommand(hilfe, "Info2", QStringLiteral("In&fo..."), &TfrmLumora::Info2Click);
+    addCommand(hilfe, "Info2", QStringLiteral("In&fo..."), &TfrmLumora::Info2Click, {});
 }
 
 QAction* TfrmLumora::addCommand(QMenu* menu, const char* objectName, const QString& caption,
-                                void (TfrmLumora::*handler)())
+                                void (TfrmLumora::*handler)(), const QKeySequence& keys)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(objectName));
+    action->setShortcut(keys);
     connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     return action;
 }
@@ -168,15 +204,21 @@ void TfrmLumora::anfrageChanged()
     if (m_offeringRecovery) {
         return;
     }
-    bGeaendert = true;
+    setModified(true);
     m_recoveryAutosave->changed();
 }
 
 // Nothing is left unsaved, so nothing is left to recover.
 void TfrmLumora::clearModified()
 {
-    bGeaendert = false;
+    setModified(false);
     m_recoveryAutosave->discard();
+}
+
+void TfrmLumora::setModified(bool modified)
+{
+    bGeaendert = modified;
+    setWindowModified(modified);
 }
 
 // Whether the command that would give up unsaved input may go on. Saving lets it go on only once the inquiry is
@@ -199,9 +241,14 @@ bool TfrmLumora::confirmDiscard()
     return false;
 }
 
+// An inquiry without a file has the plain title: a colon with nothing behind it would look like a name cut off.
 void TfrmLumora::setTitleWithFile()
 {
-    setWindowTitle(plainTitle + QStringLiteral(" : ") + QFileInfo(sDateiname).fileName());
+    if (sDateiname.isEmpty()) {
+        setWindowTitle(markedTitle(plainTitle));
+        return;
+    }
+    setWindowTitle(markedTitle(plainTitle + QStringLiteral(" : ") + QFileInfo(sDateiname).fileName()));
 }
 
 QPrinter& TfrmLumora::printer()
@@ -223,17 +270,53 @@ void TfrmLumora::Neu1Click()
     setTitleWithFile();
 }
 
+// The next inquiry of the same sender: sheet 1 stays as it is, every other sheet is emptied as New empties it, and
+// the work goes on at the problem description.
+void TfrmLumora::NeueAnfragemitdiesenStammdaten1Click()
+{
+    if (!confirmDiscard()) {
+        return;
+    }
+    Inquiry next = m_pcAnfrage->inquiry();
+    FieldRules(next).ResetSheets(2, 7);
+    m_pcAnfrage->setInquiry(next);
+    sDateiname.clear();
+    clearModified();
+    setTitleWithFile();
+    m_pcAnfrage->setCurrentIndex(2);
+    if (QWidget* first = m_pcAnfrage->firstField(2)) {
+        first->setFocus();
+    }
+}
+
 void TfrmLumora::ffnen1Click()
 {
     if (!confirmDiscard()) {
         return;
     }
-    const std::optional<QString> chosen = m_prompts.openFileName(m_lastOpenName);
+    const std::optional<QString> chosen = m_prompts.openFileName(m_lastOpenName, m_recentFiles.folder());
     if (!chosen) {
         return;
     }
+    m_recentFiles.setFolder(QFileInfo(*chosen).absolutePath());
     m_lastOpenName = *chosen;
     openInquiry(*chosen);
+}
+
+// A file that is gone is not asked about: nothing of the inquiry shown is given up for it.
+void TfrmLumora::openRecentFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        m_recentFiles.remove(fileName);
+        m_prompts.error(QStringLiteral("Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste entfernt.")
+                            .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    if (!confirmDiscard()) {
+        return;
+    }
+    m_lastOpenName = fileName;
+    openInquiry(fileName);
 }
 
 // A file that holds no inquiry does not become the current file, so that a later Save asks for a name instead of
@@ -263,6 +346,7 @@ bool TfrmLumora::readInquiry(QString fileName)
     }
     if (held) {
         sDateiname = fileName;
+        m_recentFiles.add(fileName);
     }
     clearModified();
     return held;
@@ -289,10 +373,11 @@ bool TfrmLumora::saveInquiry()
 
 bool TfrmLumora::saveInquiryAs()
 {
-    const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname);
+    const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname, m_recentFiles.folder());
     if (!chosen) {
         return false;
     }
+    m_recentFiles.setFolder(QFileInfo(*chosen).absolutePath());
     if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
         return false;
     }
@@ -308,6 +393,7 @@ void TfrmLumora::writeInquiry()
     SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname);
     clearModified();
     setTitleWithFile();
+    m_recentFiles.add(sDateiname);
     const QStringList missing = missingLines(findMissing(m_pcAnfrage->inquiry(), m_requiredFieldLists));
     if (!missing.isEmpty()) {
         m_prompts.savedIncomplete(savedHeading + QStringLiteral("\r\n") + FormatMissingList(missing));
@@ -327,7 +413,7 @@ void TfrmLumora::OpenCommandLineFile()
         m_pcAnfrage->ResetFields();
         sDateiname.clear();
         clearModified();
-        setWindowTitle(plainTitle);
+        setWindowTitle(markedTitle(plainTitle));
     }
     sDateiname = m_arguments.at(1);
     if (sDateiname.isEmpty()) {
@@ -373,13 +459,21 @@ void TfrmLumora::Druckereinrichtung1Click()
 void TfrmLumora::Drucken1Click()
 {
     CheckRequiredFields();
-    if (!m_prompts.printDialog(printer())) {
+    if (!m_prompts.printDialog(printer(), suggestedPdfFileName(sDateiname, m_recentFiles.folder()))) {
         return;
     }
+    statusBar()->clearMessage();
+    const bool toFile = printsToPdfFile(printer());
     const QString message =
         printOnPrinter(printer(), m_pcAnfrage->inquiry(), sheetRange(printer(), m_pcAnfrage->currentIndex()));
     if (!message.isEmpty()) {
         m_prompts.error(message);
+        return;
+    }
+    // A file leaves no sheet in a tray to show that the job is done.
+    if (toFile) {
+        statusBar()->showMessage(QStringLiteral("PDF gespeichert: ") +
+                                 QDir::toNativeSeparators(printer().outputFileName()));
     }
 }
 
@@ -444,6 +538,7 @@ void TfrmLumora::closeEvent(QCloseEvent* event)
 {
     if (confirmDiscard()) {
         m_recoveryAutosave->discard();
+        lumoraSettings().setValue(geometryKey, saveGeometry());
         event->accept();
     } else {
         event->ignore();

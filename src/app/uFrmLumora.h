@@ -3,6 +3,7 @@
 // pcAnfrage.
 #pragma once
 
+#include "app/RecentFiles.h"
 #include "inquiry/RequiredFieldLists.h"
 
 #include <QMainWindow>
@@ -15,14 +16,17 @@
 class AnfrageNotebook;
 class Prompts;
 class QAction;
+class QKeySequence;
 class QPrinter;
+class RecentFilesMenu;
 class RecoveryAutosave;
 class RecoveryStore;
 class WritingAids;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
 // Every menu command runs inside one guard that shows an error's message in the error box; the window then runs on
-// in whatever state the command reached.
+// in whatever state the command reached. The recent files, the folder of the file dialogs and the window's place on
+// the screen are kept in the settings across starts.
 class TfrmLumora : public QMainWindow
 {
     Q_OBJECT
@@ -41,7 +45,11 @@ public:
     void anfrageChanged();
 
     void Neu1Click();
+    // A new inquiry without a file that keeps the sender's details of sheet 1 and empties the other sheets.
+    void NeueAnfragemitdiesenStammdaten1Click();
     void ffnen1Click();
+    // Opens a file of the menu "Zuletzt geöffnet"; one that is gone leaves the menu with a message.
+    void openRecentFile(const QString& fileName);
     void Speichern1Click();
     void Speichernunter1Click();
     void Beenden1Click();
@@ -63,7 +71,8 @@ private:
     bool readInquiry(QString fileName); // a copy: the start-up open passes sDateiname, which it clears
     bool handleFileDrop(QEvent* event);
     void createMenu();
-    QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)());
+    QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)(),
+                        const QKeySequence& keys);
     // Runs command, showing an error's message in the error box; whether it ended without one.
     bool guarded(const std::function<void()>& command);
     bool confirmDiscard();
@@ -72,9 +81,11 @@ private:
     bool saveInquiryAs();
     void writeInquiry();
     void clearModified();
+    void setModified(bool modified);
     void restoreRecoveryCopy();
     void setTitleWithFile();
     QPrinter& printer();
+    void restoreWindowGeometry();
 
     Prompts& m_prompts;
     QStringList m_arguments;
@@ -84,6 +95,8 @@ private:
     std::unique_ptr<RecoveryStore> m_recoveryStore;
     RecoveryAutosave* m_recoveryAutosave = nullptr;
     bool m_offeringRecovery = false; // the fields show copies offered for recovery
+    RecentFiles m_recentFiles;
+    RecentFilesMenu* m_recentFilesMenu = nullptr;
 
     bool bGeaendert = false;
     QString sDateiname;

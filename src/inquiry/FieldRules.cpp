@@ -52,7 +52,15 @@ void FieldRules::runRule(Field box)
 
 void FieldRules::ResetFields()
 {
+    ResetSheets(1, 7);
+}
+
+void FieldRules::ResetSheets(int first, int last)
+{
     for (const FieldDef& entry : fieldDefs()) {
+        if (entry.sheet < first || entry.sheet > last) {
+            continue;
+        }
         if (entry.kind == FieldKind::CheckBox || entry.kind == FieldKind::RadioButton) {
             setChecked(entry.field, false);
         } else {

@@ -26,6 +26,9 @@ public:
     // Empties every field in enumeration order, with the rules of every box that changes, then runs the rules of
     // the two "Sonstiges" choices.
     void ResetFields();
+    // Empties the fields of the sheets first to last (1 to 7) as ResetFields does, and leaves the others as they
+    // are.
+    void ResetSheets(int first, int last);
 
     void cbHintergrundSonstigesKategorieClick();
     void cbHintergrundSonstigesSachverhaltClick();

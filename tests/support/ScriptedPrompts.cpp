@@ -45,9 +45,10 @@ RecoveryChoice ScriptedPrompts::offerRecovery(const QString& text)
     return recoveryAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName)
+std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName, const QString& folder)
 {
     openStarts.append(lastName);
+    openFolders.append(folder);
     events.append(QStringLiteral("open"));
     if (openAnswers.isEmpty()) {
         ++unanswered;
@@ -56,9 +57,10 @@ std::optional<QString> ScriptedPrompts::openFileName(const QString& lastName)
     return openAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedPrompts::saveFileName(const QString& fileName)
+std::optional<QString> ScriptedPrompts::saveFileName(const QString& fileName, const QString& folder)
 {
     saveStarts.append(fileName);
+    saveFolders.append(folder);
     events.append(QStringLiteral("save"));
     if (saveAnswers.isEmpty()) {
         ++unanswered;
@@ -77,9 +79,10 @@ bool ScriptedPrompts::printerSetup(QPrinter&)
     return printerSetupAnswers.takeFirst();
 }
 
-bool ScriptedPrompts::printDialog(QPrinter& printer)
+bool ScriptedPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
 {
     events.append(QStringLiteral("print"));
+    pdfFileNames.append(pdfFileName);
     if (printDialogAnswers.isEmpty()) {
         ++unanswered;
         return false;

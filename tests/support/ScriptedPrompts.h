@@ -25,7 +25,10 @@ public:
     QStringList savedMessages;  // texts of the "Anfrage gespeichert" boxes shown
     QStringList recoveryOffers; // texts of the recovery offers shown
     QStringList openStarts;     // the file names the open dialogs started with
+    QStringList openFolders;    // the folders they started in when they had no name
     QStringList saveStarts;     // the file names the save dialogs started with
+    QStringList saveFolders;    // the folders they started in when they had no name
+    QStringList pdfFileNames;   // the PDF files the print dialogs suggested
     QStringList infoCaptions;   // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
     // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
@@ -41,10 +44,10 @@ public:
     void savedIncomplete(const QString& text) override;
     // Unanswered, the copy is kept, as Esc does.
     RecoveryChoice offerRecovery(const QString& text) override;
-    std::optional<QString> openFileName(const QString& lastName) override;
-    std::optional<QString> saveFileName(const QString& fileName) override;
+    std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
+    std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
     bool printerSetup(QPrinter& printer) override;
-    bool printDialog(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
     void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     void info(const QString& caption) override;
 };
