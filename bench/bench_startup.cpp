@@ -101,7 +101,7 @@ void BM_StartToFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardErrorFile(QProcess::nullDevice()); // the offscreen platform's chatter, each time
         const double cpuBefore = cpuSecondsOfChildren();
         QElapsedTimer clock;
         clock.start();
