@@ -28,6 +28,7 @@
 namespace {
 
 const QString german = QStringLiteral("/usr/share/hunspell/de_DE");
+const QString frami = QStringLiteral("/usr/share/hunspell/de_DE_frami");
 const QString medical = QStringLiteral("/usr/share/hunspell/de_med.dic");
 
 // Writes a personal word list of that many made-up words, which takes seconds to load.
@@ -105,6 +106,7 @@ private slots:
     void noDictionary();
     void supplement_data();
     void supplement();
+    void medicalDischargeLetter();
 
     void underlinesOnlyMisspeltWords();
     void domainWordsNotUnderlined();
@@ -493,6 +495,43 @@ void TestSpellChecking::supplement()
                          {m_dir->filePath(QStringLiteral("nirgends.dic"))});
     QVERIFY(without.isCorrect(QStringLiteral("Größe")));
     QVERIFY(!without.isCorrect(QStringLiteral("Hämatom")));
+}
+
+// A discharge letter and the inquiry about its coding, 560 words of medical German with nine typing errors: with
+// the larger German dictionary, the medical terms and the domain's words exactly the typing errors are underlined,
+// and the right word is the first suggestion for each.
+void TestSpellChecking::medicalDischargeLetter()
+{
+    if (!QFile::exists(frami + QStringLiteral(".dic")) || !QFile::exists(medical)) {
+        QSKIP("the larger German dictionary or the medical terms (hunspell-de-de-frami, hunspell-de-med) are missing");
+    }
+    QFile file(QStringLiteral(LUMORA_FIXTURES "/spell/entlassbrief.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    SpellChecker checker(frami, m_dir->filePath(QStringLiteral("w.txt")), {medical});
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, checker);
+    memo.setPlainText(text);
+    QVERIFY(!highlighter.checksPending());
+
+    const QList<std::pair<QString, QString>> typingErrors = {
+        {"Antikoagulaiton", "Antikoagulation"}, {"Aufnahem", "Aufnahme"},        {"Hämoglbin", "Hämoglobin"},
+        {"Thrombozten", "Thrombozyten"},        {"Vorhofflimmren", "Vorhofflimmern"}, {"Entlasung", "Entlassung"},
+        {"Kodeirung", "Kodierung"},             {"Nebendiagnsoe", "Nebendiagnose"}, {"notwenig", "notwendig"},
+    };
+    QStringList expected;
+    for (const auto& [wrong, right] : typingErrors) {
+        expected << wrong;
+        const QStringList suggestions = checker.suggestions(wrong);
+        QVERIFY2(suggestions.value(0) == right, qPrintable(wrong + QStringLiteral(": ") + suggestions.join(',')));
+    }
+    QCOMPARE(underlined(memo), expected);
+    for (const char* word : {"Antikoagulation", "Hypertonie", "arterielle", "Tamponade", "Blutungsneigung",
+                             "hypertensive", "mmHg", "INR-Wert", "stillbarem", "Erlösdifferenz", "Entlassbrief"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+    }
+    qInfo("%lld words checked, %lld underlined", static_cast<long long>(wordsToCheck(text, 0, text.size()).size()),
+          static_cast<long long>(underlined(memo).size()));
 }
 
 void TestSpellChecking::underlinesOnlyMisspeltWords()
