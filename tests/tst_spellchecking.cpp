@@ -470,10 +470,14 @@ void TestSpellChecking::supplement_data()
     QTest::addColumn<QString>("dictionary");
     QTest::addColumn<QString>("supplement");
 
-    QTest::newRow("Latin-1 terms, Latin-1 dictionary") << "latin1" << "medizin-latin1.dic";
-    QTest::newRow("Latin-1 terms, UTF-8 dictionary") << "utf8" << "medizin-latin1.dic";
-    QTest::newRow("UTF-8 terms, Latin-1 dictionary") << "latin1" << "medizin-utf8.dic";
-    QTest::newRow("UTF-8 terms, UTF-8 dictionary") << "utf8" << "medizin-utf8.dic";
+    QTest::newRow("Latin-1 terms, Latin-1 dictionary") << "latin1"
+                                                       << "medizin-latin1.dic";
+    QTest::newRow("Latin-1 terms, UTF-8 dictionary") << "utf8"
+                                                     << "medizin-latin1.dic";
+    QTest::newRow("UTF-8 terms, Latin-1 dictionary") << "latin1"
+                                                     << "medizin-utf8.dic";
+    QTest::newRow("UTF-8 terms, UTF-8 dictionary") << "utf8"
+                                                   << "medizin-utf8.dic";
 }
 
 // A supplement is read with the dictionary's affix rules, whatever encoding each of them is written in: its words,
@@ -515,9 +519,15 @@ void TestSpellChecking::medicalDischargeLetter()
     QVERIFY(!highlighter.checksPending());
 
     const QList<std::pair<QString, QString>> typingErrors = {
-        {"Antikoagulaiton", "Antikoagulation"}, {"Aufnahem", "Aufnahme"},        {"Hämoglbin", "Hämoglobin"},
-        {"Thrombozten", "Thrombozyten"},        {"Vorhofflimmren", "Vorhofflimmern"}, {"Entlasung", "Entlassung"},
-        {"Kodeirung", "Kodierung"},             {"Nebendiagnsoe", "Nebendiagnose"}, {"notwenig", "notwendig"},
+        {"Antikoagulaiton", "Antikoagulation"},
+        {"Aufnahem", "Aufnahme"},
+        {"Hämoglbin", "Hämoglobin"},
+        {"Thrombozten", "Thrombozyten"},
+        {"Vorhofflimmren", "Vorhofflimmern"},
+        {"Entlasung", "Entlassung"},
+        {"Kodeirung", "Kodierung"},
+        {"Nebendiagnsoe", "Nebendiagnose"},
+        {"notwenig", "notwendig"},
     };
     QStringList expected;
     for (const auto& [wrong, right] : typingErrors) {

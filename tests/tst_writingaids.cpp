@@ -320,8 +320,8 @@ void TestWritingAids::dictionaryLookup()
 #else
     // The larger dictionary where it is installed, else the plain one.
     const QString frami = QStringLiteral("/usr/share/hunspell/de_DE_frami");
-    QCOMPARE(dictionaryBasePath(), QFile::exists(frami + QStringLiteral(".dic")) ? frami
-                                                                                 : QStringLiteral("/usr/share/hunspell/de_DE"));
+    QCOMPARE(dictionaryBasePath(),
+             QFile::exists(frami + QStringLiteral(".dic")) ? frami : QStringLiteral("/usr/share/hunspell/de_DE"));
     const QString medical = QStringLiteral("/usr/share/hunspell/de_med.dic");
     QCOMPARE(supplementDictionaryPaths(), QFile::exists(medical) ? QStringList{medical} : QStringList());
 #endif
