@@ -2,16 +2,19 @@
 // the program's window without a dictionary, and the program's window with the German dictionaries. Each start is a
 // process of its own, so that nothing is left loaded from an earlier one: this program itself, started with
 // "--window N", sets up as the program does, shows the window and, once it has been painted, writes "painted" and
-// quits at once, whether its dictionary is still loading or not.
+// quits at once, whether its dictionary is still loading or not; the last variant quits only once the dictionaries
+// are there, and so shows what they cost in all and when the memos can be checked.
 // The time measured ends when the parent reads "painted"; the counters say when the process had ended (exit_ms)
 // and how much CPU time all its threads used (cpu_ms).
 // On the offscreen platform by default; under a virtual X server as the program runs on a desktop:
 //     xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/bench_startup
 #include "SilentPrompts.h"
 
+#include "app/WritingAids.h"
 #include "app/uFrmLumora.h"
 #include "core/GermanLocale.h"
 #include "fonts/StandInFonts.h"
+#include "spell/SpellChecker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,34 +33,44 @@
 
 namespace {
 
-enum Window { Bare, WithoutDictionary, WithDictionary };
+enum Window { Bare, WithoutDictionary, WithDictionary, UntilDictionaryLoaded };
 
-// Says "painted" once the watched window has been painted and shown, and quits.
+// Says "painted" once the watched window has been painted and shown, and quits then or, given a checker, once that
+// has loaded its dictionary.
 class FirstPaint : public QObject
 {
 public:
+    explicit FirstPaint(SpellChecker* checker) : m_checker(checker) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // The window's buffer is flushed to the screen right after its widgets are painted, before this runs.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, this, [this] {
                 std::fputs("painted\n", stdout);
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                if (m_checker && m_checker->isLoading()) {
+                    connect(m_checker, &SpellChecker::loaded, qApp, &QCoreApplication::quit);
+                } else {
+                    QCoreApplication::quit();
+                }
             });
         }
         return false;
     }
+
+private:
+    SpellChecker* m_checker;
 };
 
 int showWindow(int argc, char** argv, Window kind)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
-    FirstPaint firstPaint;
     SilentPrompts prompts;
     std::unique_ptr<QMainWindow> window;
+    SpellChecker* checker = nullptr;
     if (kind == Bare) {
         window = std::make_unique<QMainWindow>();
         auto* tabs = new QTabWidget(window.get());
@@ -70,8 +83,13 @@ int showWindow(int argc, char** argv, Window kind)
         // As the program's main() does.
         useGermanWithoutSystemLocale();
         standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-        window = std::make_unique<TfrmLumora>(prompts, QStringList{QStringLiteral("lumora")});
+        auto lumora = std::make_unique<TfrmLumora>(prompts, QStringList{QStringLiteral("lumora")});
+        if (kind == UntilDictionaryLoaded) {
+            checker = &lumora->writingAids()->spellChecker();
+        }
+        window = std::move(lumora);
     }
+    FirstPaint firstPaint(checker);
     window->installEventFilter(&firstPaint);
     window->show();
     return app.exec();
@@ -120,13 +138,15 @@ void BM_StartToFirstPaint(benchmark::State& state)
     }
     state.counters["exit_ms"] = benchmark::Counter(exitSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
-    state.SetLabel(kind == Bare ? "bare window" : kind == WithoutDictionary ? "no dictionary" : "dictionary");
+    const char* labels[] = {"bare window", "no dictionary", "dictionary", "dictionary, quit once loaded"};
+    state.SetLabel(labels[kind]);
 }
 BENCHMARK(BM_StartToFirstPaint)
     ->ArgName("window")
     ->Arg(Bare)
     ->Arg(WithoutDictionary)
     ->Arg(WithDictionary)
+    ->Arg(UntilDictionaryLoaded)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
