@@ -93,8 +93,9 @@ QString decode(const std::string& bytes, Encoding encoding)
     return text;
 }
 
-// Hunspell counts its dictionaries in UTF-8 in a plain global, so that one may be made or freed on one thread while
-// another is on a second.
+// Hunspell counts its UTF-8 dictionaries in a plain global, which two threads making or freeing one at the same time
+// would corrupt; now that a detached loading thread may free one while another is made, all of them are made and
+// freed under this lock.
 std::mutex& hunspellLifetimes()
 {
     static std::mutex mutex;
@@ -121,7 +122,7 @@ void addSupplement(Hunspell& hunspell, const QString& path, Encoding encoding)
     file.close();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
-    Encoding written = utf8.hasError() ? Encoding::Latin1 : Encoding::Utf8;
+    const Encoding written = utf8.hasError() ? Encoding::Latin1 : Encoding::Utf8;
     if (written == encoding || isAscii(bytes)) {
         hunspell.add_dic(hunspellFileName(path).constData());
         return;
