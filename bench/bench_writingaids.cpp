@@ -229,7 +229,7 @@ void BM_FirstCheckWithBigWordList(benchmark::State& state)
         SpellChecker checker(dictionary, list);
         QElapsedTimer clock;
         clock.start();
-        checker.loadInBackground(); // as the window does, before its memos are highlighted
+        checker.loadInBackground(); // as the window does once it is painted, while its memos are highlighted
         MemoEdit memo;
         SpellHighlighter highlighter(&memo, checker);
         memo.setText(memoText(10 * 1024, false));

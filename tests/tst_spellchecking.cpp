@@ -28,6 +28,29 @@
 namespace {
 
 const QString german = QStringLiteral("/usr/share/hunspell/de_DE");
+const QString frami = QStringLiteral("/usr/share/hunspell/de_DE_frami");
+const QString medical = QStringLiteral("/usr/share/hunspell/de_med.dic");
+
+// Writes a personal word list of that many made-up words, which takes seconds to load.
+bool writeLongWordList(const QString& path, int words)
+{
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    for (int i = 0; i < words; ++i) {
+        list.write(QByteArray("Lumorixwort") + QByteArray::number(i, 36).replace(QByteArray("0"), "q") + "\n");
+    }
+    return true;
+}
+
+#ifdef Q_OS_LINUX
+// The threads of this process.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+#endif
 
 // The underlined words of a memo, in order.
 QStringList underlined(const QPlainTextEdit& memo)
@@ -75,10 +98,15 @@ private slots:
     void personalListAppended();
     void personalListFullDisk();
     void loadingDoesNotWait();
+    void announcedLoadLeavesTheCheckForLater();
+    void destroyedWhileLoading();
     void ignoreLastsForTheSession();
     void latin1Dictionary();
     void dictionaryInFolderWithUmlauts();
     void noDictionary();
+    void supplement_data();
+    void supplement();
+    void medicalDischargeLetter();
 
     void underlinesOnlyMisspeltWords();
     void domainWordsNotUnderlined();
@@ -318,11 +346,9 @@ void TestSpellChecking::personalListFullDisk()
 void TestSpellChecking::loadingDoesNotWait()
 {
     const QString path = m_dir->filePath(QStringLiteral("woerterbuch.txt"));
+    QVERIFY(writeLongWordList(path, 100000));
     QFile list(path);
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 100000; ++i) {
-        list.write(QByteArray("Lumorixwort") + QByteArray::number(i, 36).replace(QByteArray("0"), "q") + "\n");
-    }
+    QVERIFY(list.open(QIODevice::Append));
     list.write("Talvorfall\n");
     list.close();
 
@@ -347,6 +373,50 @@ void TestSpellChecking::loadingDoesNotWait()
     QVERIFY(!checker.isCorrect(QStringLiteral("Huas")));
     QVERIFY(list.open(QIODevice::ReadOnly));
     QVERIFY(list.readAll().endsWith(QStringLiteral("Talvorfall\nFrühwortlumorix\n").toUtf8()));
+}
+
+// A window announces the load before its memos are filled and starts it once it is painted: until then nothing
+// loads the dictionary on the spot, and a word typed meanwhile is checked once the dictionary is there.
+void TestSpellChecking::announcedLoadLeavesTheCheckForLater()
+{
+    auto checker = germanChecker();
+    QSignalSpy loaded(checker.get(), &SpellChecker::loaded);
+    checker->loadLater();
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, *checker);
+    memo.setText(QStringLiteral("Das Huas"));
+    QTest::keyClicks(&memo, QStringLiteral("Ein Gratne "));
+    QCoreApplication::processEvents();
+    QVERIFY(checker->isLoading());
+    QVERIFY(highlighter.checksPending());
+    QCOMPARE(loaded.size(), 0);
+    QCOMPARE(underlined(memo), QStringList());
+
+    checker->loadInBackground();
+    QVERIFY(loaded.wait(60000));
+    QTRY_VERIFY(!highlighter.checksPending());
+    QCOMPARE(underlined(memo), (QStringList{"Gratne", "Huas"}));
+}
+
+// Quitting must not wait for the dictionary: a checker destroyed while its thread loads leaves the thread to end on
+// its own, which then touches nothing of the checker.
+void TestSpellChecking::destroyedWhileLoading()
+{
+#ifdef Q_OS_LINUX
+    const QString path = m_dir->filePath(QStringLiteral("woerterbuch.txt"));
+    QVERIFY(writeLongWordList(path, 300000));
+    const int threadsBefore = threadCount();
+    {
+        SpellChecker checker(german, path, {medical});
+        checker.loadInBackground();
+        QCOMPARE(threadCount(), threadsBefore + 1);
+    }
+    QCOMPARE(threadCount(), threadsBefore + 1); // still loading: not waited for
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threadsBefore, 120000);
+    QCoreApplication::processEvents(); // the thread has posted nothing to the checker that is gone
+#else
+    QSKIP("counts the threads in /proc");
+#endif
 }
 
 void TestSpellChecking::ignoreLastsForTheSession()
@@ -393,6 +463,85 @@ void TestSpellChecking::noDictionary()
     QVERIFY(!checker.isAvailable());
     QVERIFY(checker.isCorrect(QStringLiteral("Huas")));
     QVERIFY(checker.suggestions(QStringLiteral("Huas")).isEmpty());
+}
+
+void TestSpellChecking::supplement_data()
+{
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<QString>("supplement");
+
+    QTest::newRow("Latin-1 terms, Latin-1 dictionary") << "latin1"
+                                                       << "medizin-latin1.dic";
+    QTest::newRow("Latin-1 terms, UTF-8 dictionary") << "utf8"
+                                                     << "medizin-latin1.dic";
+    QTest::newRow("UTF-8 terms, Latin-1 dictionary") << "latin1"
+                                                     << "medizin-utf8.dic";
+    QTest::newRow("UTF-8 terms, UTF-8 dictionary") << "utf8"
+                                                   << "medizin-utf8.dic";
+}
+
+// A supplement is read with the dictionary's affix rules, whatever encoding each of them is written in: its words,
+// their forms and the dictionary's own words are known, and it offers its words as suggestions.
+void TestSpellChecking::supplement()
+{
+    QFETCH(QString, dictionary);
+    QFETCH(QString, supplement);
+    SpellChecker checker(QStringLiteral(LUMORA_FIXTURES "/spell/") + dictionary, m_dir->filePath("w.txt"),
+                         {QStringLiteral(LUMORA_FIXTURES "/spell/") + supplement});
+    QVERIFY(checker.isAvailable());
+    for (const char* word : {"Größe", "Hämatom", "Hämatome", "Ödem", "Ödeme"}) {
+        QVERIFY2(checker.isCorrect(QString::fromUtf8(word)), word);
+    }
+    QVERIFY(!checker.isCorrect(QStringLiteral("Hämatomen")));
+    QVERIFY(checker.suggestions(QStringLiteral("Hämatomm")).contains(QStringLiteral("Hämatom")));
+
+    SpellChecker without(QStringLiteral(LUMORA_FIXTURES "/spell/") + dictionary, m_dir->filePath("w.txt"),
+                         {m_dir->filePath(QStringLiteral("nirgends.dic"))});
+    QVERIFY(without.isCorrect(QStringLiteral("Größe")));
+    QVERIFY(!without.isCorrect(QStringLiteral("Hämatom")));
+}
+
+// A discharge letter and the inquiry about its coding, 560 words of medical German with nine typing errors: with
+// the larger German dictionary, the medical terms and the domain's words exactly the typing errors are underlined,
+// and the right word is the first suggestion for each.
+void TestSpellChecking::medicalDischargeLetter()
+{
+    if (!QFile::exists(frami + QStringLiteral(".dic")) || !QFile::exists(medical)) {
+        QSKIP("the larger German dictionary or the medical terms (hunspell-de-de-frami, hunspell-de-med) are missing");
+    }
+    QFile file(QStringLiteral(LUMORA_FIXTURES "/spell/entlassbrief.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    SpellChecker checker(frami, m_dir->filePath(QStringLiteral("w.txt")), {medical});
+    MemoEdit memo;
+    SpellHighlighter highlighter(&memo, checker);
+    memo.setPlainText(text);
+    QVERIFY(!highlighter.checksPending());
+
+    const QList<std::pair<QString, QString>> typingErrors = {
+        {"Antikoagulaiton", "Antikoagulation"},
+        {"Aufnahem", "Aufnahme"},
+        {"Hämoglbin", "Hämoglobin"},
+        {"Thrombozten", "Thrombozyten"},
+        {"Vorhofflimmren", "Vorhofflimmern"},
+        {"Entlasung", "Entlassung"},
+        {"Kodeirung", "Kodierung"},
+        {"Nebendiagnsoe", "Nebendiagnose"},
+        {"notwenig", "notwendig"},
+    };
+    QStringList expected;
+    for (const auto& [wrong, right] : typingErrors) {
+        expected << wrong;
+        const QStringList suggestions = checker.suggestions(wrong);
+        QVERIFY2(suggestions.value(0) == right, qPrintable(wrong + QStringLiteral(": ") + suggestions.join(',')));
+    }
+    QCOMPARE(underlined(memo), expected);
+    for (const char* word : {"Antikoagulation", "Hypertonie", "arterielle", "Tamponade", "Blutungsneigung",
+                             "hypertensive", "mmHg", "INR-Wert", "stillbarem", "Erlösdifferenz", "Entlassbrief"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+    }
+    qInfo("%lld words checked, %lld underlined", static_cast<long long>(wordsToCheck(text, 0, text.size()).size()),
+          static_cast<long long>(underlined(memo).size()));
 }
 
 void TestSpellChecking::underlinesOnlyMisspeltWords()

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -110,6 +111,7 @@ private slots:
     void windowsLongPath();
     void dictionaryNowhere();
     void bigWordListLoadsBehindTheWindow();
+    void dictionariesLoadOnceTheWindowIsPainted();
 };
 
 void TestWritingAids::init()
@@ -333,6 +335,7 @@ void TestWritingAids::switchingOffIsRemembered()
     ScriptedPrompts prompts;
     {
         TfrmLumora window(prompts, {QStringLiteral("lumora")});
+        window.show(); // the dictionaries load once it is painted
         MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
         memo->setText(QStringLiteral("Das Huas"));
         QCoreApplication::processEvents();
@@ -375,6 +378,7 @@ void TestWritingAids::openingAndHighlightingLeaveTheInquiryUnchanged()
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+    window.show();
     MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
     QCoreApplication::processEvents();
     QTRY_VERIFY(spellingChecked(window));
@@ -413,8 +417,14 @@ void TestWritingAids::dictionaryLookup()
 #ifdef Q_OS_WIN
     // The package's dictionary beside the program; the test programs have none, so that is where none is found.
     QCOMPARE(dictionaryBasePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/de_DE"));
+    QCOMPARE(supplementDictionaryPaths(), QStringList());
 #else
-    QCOMPARE(dictionaryBasePath(), QStringLiteral("/usr/share/hunspell/de_DE"));
+    // The larger dictionary where it is installed, else the plain one.
+    const QString frami = QStringLiteral("/usr/share/hunspell/de_DE_frami");
+    QCOMPARE(dictionaryBasePath(),
+             QFile::exists(frami + QStringLiteral(".dic")) ? frami : QStringLiteral("/usr/share/hunspell/de_DE"));
+    const QString medical = QStringLiteral("/usr/share/hunspell/de_med.dic");
+    QCOMPARE(supplementDictionaryPaths(), QFile::exists(medical) ? QStringList{medical} : QStringList());
 #endif
     QVERIFY(personalWordListPath().startsWith(TestHome::appDataFolder()));
     qputenv("LUMORA_DICTIONARY", saved);
@@ -452,8 +462,10 @@ void TestWritingAids::dictionaryNowhere()
     ScriptedPrompts prompts;
     {
         TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+        window.show();
         MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!window.writingAids()->spellChecker().isLoading());
+        QTRY_VERIFY(spellingChecked(window));
         QCOMPARE(underlineCount(memo), 0);
         QVERIFY(menuItem(window, "Rechtschreibungprfen1")->isChecked());
         QTest::keyClicks(memo, QStringLiteral("Huas "));
@@ -482,6 +494,7 @@ void TestWritingAids::bigWordListLoadsBehindTheWindow()
     {
         ScriptedPrompts prompts;
         TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+        window.show();
         MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
         SpellChecker& checker = window.writingAids()->spellChecker();
         QVERIFY(checker.isLoading());
@@ -498,6 +511,35 @@ void TestWritingAids::bigWordListLoadsBehindTheWindow()
     QVERIFY(list.readAll().endsWith("Lumorixwort299999\nkodeirt\nHauptdiagonse\n"));
     list.close();
     list.remove();
+    qputenv("LUMORA_DICTIONARY", saved);
+}
+
+// The dictionaries cost as much CPU as building the window: they load once it has been painted. A word typed before
+// is checked once they are there.
+void TestWritingAids::dictionariesLoadOnceTheWindowIsPainted()
+{
+    const QByteArray saved = qgetenv("LUMORA_DICTIONARY");
+    // Another path to the same dictionary: the window gets a checker of its own that has not loaded yet.
+    qputenv("LUMORA_DICTIONARY", "/usr/share/hunspell/./de_DE");
+    {
+        ScriptedPrompts prompts;
+        TfrmLumora window(prompts, {QStringLiteral("lumora"), fixturePath(QStringLiteral("spell/misspelt.xml"))});
+        SpellChecker& checker = window.writingAids()->spellChecker();
+        QSignalSpy loaded(&checker, &SpellChecker::loaded);
+        MemoEdit* memo = window.pcAnfrage()->memo(Field::memProblembeschreibung);
+        QTest::keyClicks(memo, QStringLiteral("Ein Gratne "));
+        QTest::qWait(1000);
+        QVERIFY(checker.isLoading());
+        QCOMPARE(loaded.size(), 0);
+        QCOMPARE(underlineCount(memo), 0);
+
+        window.show();
+        QVERIFY(loaded.wait(60000));
+        QTRY_VERIFY(spellingChecked(window));
+        QCOMPARE(memo->text(), QStringLiteral("Ein Gratne Wie wird die Hauptdiagonse kodeirt?"));
+        QCOMPARE(underlineCount(memo), 3);
+        QCOMPARE(prompts.errors, QStringList());
+    }
     qputenv("LUMORA_DICTIONARY", saved);
 }
 

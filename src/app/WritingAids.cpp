@@ -9,22 +9,37 @@
 #include "spell/SpellContextMenu.h"
 #include "spell/SpellHighlighter.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
 const QString spellKey = QStringLiteral("Extras/RechtschreibungPruefen");
 const QString markKey = QStringLiteral("Extras/FehlendeAngabenMarkieren");
 
-// Loading the dictionary takes a few hundred milliseconds: every window of the program shares one checker, as long
-// as the dictionary and the word list stay where they were.
-std::shared_ptr<SpellChecker> sharedChecker()
+std::shared_ptr<SpellChecker>& sharedCheckerSlot()
 {
     static std::shared_ptr<SpellChecker> checker;
+    return checker;
+}
+
+// Loading the dictionaries takes most of a second: every window of the program shares one checker, as long as the
+// dictionaries and the word list stay where they were. It goes with the application, while the application's
+// objects are still there, not at the very end of the program.
+std::shared_ptr<SpellChecker> sharedChecker()
+{
+    std::shared_ptr<SpellChecker>& checker = sharedCheckerSlot();
     const QString base = dictionaryBasePath();
+    const QStringList supplements = supplementDictionaryPaths();
     const QString personal = personalWordListPath();
-    if (!checker || checker->dictionaryBase() != base || checker->personalListPath() != personal) {
-        checker = std::make_shared<SpellChecker>(base, personal);
+    if (!checker || checker->dictionaryBase() != base || checker->supplements() != supplements ||
+        checker->personalListPath() != personal) {
+        if (!checker) {
+            qAddPostRoutine([] { sharedCheckerSlot().reset(); });
+        }
+        checker = std::make_shared<SpellChecker>(base, personal, supplements);
     }
     return checker;
 }
@@ -42,8 +57,9 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
     m_marks->setActive(m_marking);
     if (m_spellChecking) {
         // Before the memos are highlighted, so that neither the window nor the first word typed waits for the
-        // dictionary and the personal word list, which may take seconds.
-        m_checker->loadInBackground();
+        // dictionaries and the personal word list, which may take seconds; they load once the window is painted.
+        m_checker->loadLater();
+        notebook.installEventFilter(this);
     }
 
     for (const FieldDef& entry : fieldDefs()) {
@@ -68,6 +84,22 @@ WritingAids::WritingAids(AnfrageNotebook& notebook, const RequiredFieldLists& li
 }
 
 WritingAids::~WritingAids() = default;
+
+// Loading the dictionaries takes as much CPU as building the window: they wait until the window has been painted,
+// so that it comes up as fast as without them.
+bool WritingAids::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // After the painted window has been put on the screen, which follows the painting of its widgets.
+        QTimer::singleShot(0, this, [this] {
+            if (m_spellChecking) {
+                m_checker->loadInBackground();
+            }
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 QMenu* WritingAids::createMenu(QWidget* parent)
 {

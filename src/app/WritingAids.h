@@ -17,7 +17,8 @@ struct RequiredFieldLists;
 
 // The writing aids of the menu "Extras": spell checking of every memo, with suggestions in its context menu, and
 // the marks of what is still missing. Both are on unless the user turned them off; the choice is kept in the
-// settings across starts. Neither changes what is saved, printed or checked.
+// settings across starts. Neither changes what is saved, printed or checked. The dictionaries load on a thread of
+// their own once the notebook has first been painted; until then and meanwhile the memos wait for their check.
 class WritingAids : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     SpellChecker& spellChecker() { return *m_checker; }
     MissingInputMarks& marks() { return *m_marks; }
     const QList<SpellHighlighter*>& highlighters() const { return m_highlighters; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::shared_ptr<SpellChecker> m_checker;

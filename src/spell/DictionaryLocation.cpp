@@ -24,6 +24,18 @@ bool holdsDictionary(const QString& base)
     return QFileInfo::exists(base + QLatin1String(".aff")) && QFileInfo::exists(base + QLatin1String(".dic"));
 }
 
+// Where dictionaries are looked for, in this order.
+QStringList dictionaryFolders()
+{
+    const QString besideTheProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries");
+#ifdef Q_OS_WIN
+    // The Windows package brings the dictionaries along, beside the program.
+    return {besideTheProgram};
+#else
+    return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell"), besideTheProgram};
+#endif
+}
+
 } // namespace
 
 QString dictionaryBasePath()
@@ -36,24 +48,28 @@ QString dictionaryBasePath()
     if (!fromSetting.isEmpty()) {
         return withoutExtension(fromSetting);
     }
-#ifdef Q_OS_WIN
-    // The Windows package brings the dictionary along, beside the program.
-    const QString candidates[] = {
-        QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/de_DE"),
-    };
-#else
-    const QString candidates[] = {
-        QStringLiteral("/usr/share/hunspell/de_DE"),
-        QStringLiteral("/usr/share/myspell/de_DE"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/de_DE"),
-    };
-#endif
-    for (const QString& candidate : candidates) {
-        if (holdsDictionary(candidate)) {
-            return candidate;
+    // The larger German dictionary wherever it is ("frami", which knows far more words of medicine and
+    // administration), else the plain one. Debian installs either as de_DE too, but only one of them at a time.
+    const QStringList folders = dictionaryFolders();
+    for (const QString& name : {QStringLiteral("/de_DE_frami"), QStringLiteral("/de_DE")}) {
+        for (const QString& folder : folders) {
+            if (holdsDictionary(folder + name)) {
+                return folder + name;
+            }
         }
     }
-    return candidates[0];
+    return folders.first() + QStringLiteral("/de_DE");
+}
+
+QStringList supplementDictionaryPaths()
+{
+    for (const QString& folder : dictionaryFolders()) {
+        const QString medical = folder + QStringLiteral("/de_med.dic");
+        if (QFileInfo(medical).isFile()) {
+            return {medical};
+        }
+    }
+    return {};
 }
 
 QString windowsLongPath(const QString& absolutePath)

@@ -1,16 +1,32 @@
 #include "spell/SpellChecker.h"
 
 #include "spell/DictionaryLocation.h"
-
 #include "spell/PersonalWordList.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <hunspell.hxx>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#elif defined(Q_OS_LINUX)
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -77,18 +93,117 @@ QString decode(const std::string& bytes, Encoding encoding)
     return text;
 }
 
+// Hunspell counts its UTF-8 dictionaries in a plain global, which two threads making or freeing one at the same time
+// would corrupt; now that a detached loading thread may free one while another is made, all of them are made and
+// freed under this lock.
+std::mutex& hunspellLifetimes()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Whether bytes hold nothing but ASCII, and so read the same in every encoding a dictionary may have.
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Adds a supplement (a ".dic" file) to the dictionary, which reads it in the encoding of its affix file. The
+// medical terms come in Latin-1, made for the Latin-1 German dictionaries; for a dictionary in another encoding they
+// are handed over translated, through a copy, where a word that encoding cannot hold is left out. A supplement that
+// is valid UTF-8 is read as UTF-8, any other as Latin-1.
+void addSupplement(Hunspell& hunspell, const QString& path, Encoding encoding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    const Encoding written = utf8.hasError() ? Encoding::Latin1 : Encoding::Utf8;
+    if (written == encoding || isAscii(bytes)) {
+        hunspell.add_dic(hunspellFileName(path).constData());
+        return;
+    }
+    if (written == Encoding::Latin1) {
+        text = QString::fromLatin1(bytes);
+    }
+    QByteArray translated;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (const std::optional<std::string> encoded = encode(line, encoding)) {
+            translated.append(encoded->data(), qsizetype(encoded->size())).append('\n');
+        }
+    }
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(translated) != translated.size() || !copy.flush()) {
+        return;
+    }
+    copy.close(); // for Hunspell to open it on Windows, too; the copy goes when `copy` does
+    hunspell.add_dic(hunspellFileName(copy.fileName()).constData());
+}
+
+// The domain's own words, shipped with the program.
+QStringList domainWords()
+{
+    QFile domain(QStringLiteral(":/src/spell/resources/fachwoerter.txt"));
+    return domain.open(QIODevice::ReadOnly) ? PersonalWordList::wordsIn(domain.readAll()) : QStringList();
+}
+
+// The thread that loads the dictionary gives way to the window, which must come up and answer first. Linux gives
+// each thread a nice value of its own (Qt's thread priorities change nothing there for ordinary threads).
+void lowerThisThreadsPriority()
+{
+#ifdef Q_OS_WIN
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+#elif defined(Q_OS_LINUX)
+    const id_t thread = id_t(gettid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, thread, qMin(nice + 10, 19));
+    }
+#endif
+}
+
 } // namespace
 
-SpellChecker::Loaded SpellChecker::loadDictionary(const QString& base, const QString& personalList,
-                                                  const std::atomic_bool& cancel)
+void SpellChecker::HunspellDeleter::operator()(Hunspell* hunspell) const
+{
+    const std::lock_guard lock(hunspellLifetimes());
+    delete hunspell;
+}
+
+// What a load on the thread of its own shares with its checker. The thread keeps it as long as it runs, so that a
+// checker destroyed meanwhile leaves it nothing freed to touch.
+struct SpellChecker::LoadJob
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    SpellChecker* checker = nullptr; // none once the checker is gone
+    std::atomic_bool cancel = false;
+    std::optional<Loaded> result;
+};
+
+SpellChecker::Loaded SpellChecker::loadDictionary(const Sources& sources, const std::atomic_bool& cancel)
 {
     Loaded dictionary;
-    const QString aff = base + QLatin1String(".aff");
-    const QString dic = base + QLatin1String(".dic");
+    const QString aff = sources.base + QLatin1String(".aff");
+    const QString dic = sources.base + QLatin1String(".dic");
     if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile()) {
         return dictionary;
     }
-    auto hunspell = std::make_unique<Hunspell>(hunspellFileName(aff).constData(), hunspellFileName(dic).constData());
+    QStringList words = sources.domainWords;
+    words += PersonalWordList(sources.personalList).words();
+    if (cancel) {
+        return {};
+    }
+    HunspellPointer hunspell;
+    {
+        const std::lock_guard lock(hunspellLifetimes());
+        hunspell.reset(new Hunspell(hunspellFileName(aff).constData(), hunspellFileName(dic).constData()));
+    }
     QString encoding = QString::fromStdString(hunspell->get_dict_encoding()).toUpper();
     encoding.remove(QLatin1Char('-')).remove(QLatin1Char('_'));
     if (encoding == QLatin1String("UTF8")) {
@@ -100,13 +215,14 @@ SpellChecker::Loaded SpellChecker::loadDictionary(const QString& base, const QSt
     } else {
         return dictionary; // a dictionary in an encoding we cannot speak would only underline every umlaut
     }
-
-    QStringList words;
-    QFile domain(QStringLiteral(":/src/spell/resources/fachwoerter.txt"));
-    if (domain.open(QIODevice::ReadOnly)) {
-        words = PersonalWordList::wordsIn(domain.readAll());
+    for (const QString& supplement : sources.supplements) {
+        if (cancel) {
+            return {};
+        }
+        const std::lock_guard lock(hunspellLifetimes());
+        addSupplement(*hunspell, supplement, dictionary.encoding);
     }
-    words += PersonalWordList(personalList).words();
+
     dictionary.known.reserve(words.size());
     for (const QString& word : std::as_const(words)) {
         if (cancel) {
@@ -122,62 +238,97 @@ SpellChecker::Loaded SpellChecker::loadDictionary(const QString& base, const QSt
     return dictionary;
 }
 
-SpellChecker::SpellChecker(const QString& dictionaryBase, const QString& personalList, QObject* parent)
-    : QObject(parent), m_dictionaryBase(dictionaryBase), m_personalListPath(personalList)
+SpellChecker::SpellChecker(const QString& dictionaryBase, const QString& personalList, const QStringList& supplements,
+                           QObject* parent)
+    : QObject(parent), m_sources{dictionaryBase, supplements, personalList, {}}
 {
 }
 
 SpellChecker::~SpellChecker()
 {
-    if (m_loading.valid()) {
-        m_cancelLoading = true;
-        m_loading.wait();
+    if (m_job) {
+        const std::lock_guard lock(m_job->mutex);
+        m_job->checker = nullptr;
+        m_job->cancel = true;
+    }
+}
+
+void SpellChecker::loadLater()
+{
+    if (m_state == State::Unloaded) {
+        m_state = State::Announced;
     }
 }
 
 void SpellChecker::loadInBackground()
 {
-    if (m_loaded || m_loading.valid()) {
+    if (m_state == State::Loading || m_state == State::Loaded) {
         return;
     }
-    m_loading = std::async(std::launch::async, [this, base = m_dictionaryBase, personal = m_personalListPath] {
-        Loaded dictionary = loadDictionary(base, personal, m_cancelLoading);
-        // Taken over on the checker's own thread, which waits for the result at most until this returns.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                load();
-                emit loaded();
-            },
-            Qt::QueuedConnection);
-        return dictionary;
-    });
+    m_state = State::Loading;
+    m_job = std::make_shared<LoadJob>();
+    m_job->checker = this;
+    Sources sources = m_sources;
+    sources.domainWords = domainWords(); // a resource of the program, read while the program surely is there
+    // Not joined: the program may end while the thread still reads, and must not wait for it then.
+    std::thread([job = m_job, sources = std::move(sources)] {
+        lowerThisThreadsPriority();
+        Loaded dictionary = loadDictionary(sources, job->cancel);
+        const std::lock_guard lock(job->mutex);
+        if (!job->checker) {
+            return;
+        }
+        job->result = std::move(dictionary);
+        job->finished.notify_all();
+        // Taken over on the checker's own thread; a checker destroyed before that never gets the call.
+        QMetaObject::invokeMethod(job->checker, &SpellChecker::load, Qt::QueuedConnection);
+    }).detach();
 }
 
 bool SpellChecker::isLoading() const
 {
-    return !m_loaded && m_loading.valid() && m_loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return m_state == State::Announced || m_state == State::Loading;
 }
 
 void SpellChecker::load()
 {
-    if (m_loaded) {
+    switch (m_state) {
+    case State::Loaded:
+        return;
+    case State::Loading: {
+        std::unique_lock lock(m_job->mutex);
+        m_job->finished.wait(lock, [this] { return m_job->result.has_value(); });
+        Loaded dictionary = std::move(*m_job->result);
+        m_job->result.reset();
+        lock.unlock();
+        m_job.reset();
+        takeOver(std::move(dictionary));
         return;
     }
-    m_loaded = true;
-    const std::atomic_bool notCancelled = false;
-    Loaded dictionary =
-        m_loading.valid() ? m_loading.get() : loadDictionary(m_dictionaryBase, m_personalListPath, notCancelled);
-    if (!dictionary.hunspell) {
+    case State::Unloaded:
+    case State::Announced: {
+        Sources sources = m_sources;
+        sources.domainWords = domainWords();
+        const std::atomic_bool notCancelled = false;
+        takeOver(loadDictionary(sources, notCancelled));
         return;
     }
-    m_hunspell = std::move(dictionary.hunspell);
-    m_encoding = dictionary.encoding;
-    // Words ignored or added while the dictionary loaded.
-    const QSet<QString> meanwhile = std::exchange(m_known, std::move(dictionary.known));
-    for (const QString& word : meanwhile) {
-        learn(word);
     }
+}
+
+void SpellChecker::takeOver(Loaded dictionary)
+{
+    m_state = State::Loaded;
+    if (dictionary.hunspell) {
+        m_hunspell = std::move(dictionary.hunspell);
+        m_encoding = dictionary.encoding;
+        // Words ignored or added while the dictionary loaded.
+        const QSet<QString> meanwhile = std::exchange(m_known, std::move(dictionary.known));
+        for (const QString& word : meanwhile) {
+            learn(word);
+        }
+    }
+    emit loaded();
 }
 
 bool SpellChecker::isAvailable()
@@ -268,5 +419,5 @@ void SpellChecker::ignore(const QString& word)
 std::optional<QString> SpellChecker::addToPersonalList(const QString& word)
 {
     ignore(word);
-    return PersonalWordList(m_personalListPath).add(word);
+    return PersonalWordList(m_sources.personalList).add(word);
 }

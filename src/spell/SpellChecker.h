@@ -7,33 +7,39 @@
 #include <QStringList>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 class Hunspell;
 
-// German spell checking over a Hunspell dictionary, with the domain's own words (a list shipped with the program),
-// the user's personal word list (a file, one word a line) and the words ignored for this session.
+// German spell checking over a Hunspell dictionary and the supplements loaded on top of it with its affix rules (the
+// medical terms), with the domain's own words (a list shipped with the program), the user's personal word list (a
+// file, one word a line) and the words ignored for this session.
 // Without a usable dictionary it finds no faults and offers nothing; nobody is told.
-// The dictionary is loaded with the domain's words and the personal word list on first use, which takes a few hundred
-// milliseconds (and far longer for a personal list of millions of words); load() does it earlier, and
-// loadInBackground() does it on a thread of its own, which the first use then waits for. While that thread works,
-// isLoading() says so, so that a caller that must not wait (the window) can leave the checking for later: loaded()
-// says when.
+// Loading takes from a few hundred milliseconds to seconds (with a personal list of millions of words). The first use
+// loads it, or load() earlier. A window must not wait for it: loadInBackground() loads it on a thread of its own at
+// low priority, and loadLater() says that such a load is to come before it starts. From then until the dictionary is
+// there isLoading() says so, and whatever would need the dictionary leaves its work for later: loaded() says when.
+// A checker destroyed while its thread loads does not wait for it: the thread ends on its own and throws its work
+// away.
 class SpellChecker : public QObject
 {
     Q_OBJECT
 
 public:
     // dictionaryBase: the dictionary's path without ".aff"/".dic". personalList: the personal word list's file.
-    SpellChecker(const QString& dictionaryBase, const QString& personalList, QObject* parent = nullptr);
+    // supplements: further ".dic" files read with the dictionary's affix rules; one that is missing is left out.
+    SpellChecker(const QString& dictionaryBase, const QString& personalList, const QStringList& supplements = {},
+                 QObject* parent = nullptr);
     ~SpellChecker() override;
 
+    // Loads the dictionary now, waiting for a load on the thread of its own if there is one.
     void load();
     void loadInBackground();
-    // Loading on the thread of its own has not ended: whatever needs the dictionary would wait for it.
+    // A load on the thread of its own is to come: until it is there, nothing loads the dictionary on the spot.
+    void loadLater();
+    // The dictionary is to come, and whatever needs it would wait for it.
     bool isLoading() const;
     bool isAvailable();
 
@@ -52,8 +58,9 @@ public:
     // returned.
     std::optional<QString> addToPersonalList(const QString& word);
 
-    QString dictionaryBase() const { return m_dictionaryBase; }
-    QString personalListPath() const { return m_personalListPath; }
+    QString dictionaryBase() const { return m_sources.base; }
+    QStringList supplements() const { return m_sources.supplements; }
+    QString personalListPath() const { return m_sources.personalList; }
 
     // Counts the changes of the word lists, so that results kept elsewhere can tell that they are stale.
     int generation() const { return m_generation; }
@@ -63,29 +70,44 @@ public:
 signals:
     // A word became known: what was underlined may be right now.
     void wordsChanged();
-    // The loading on the thread of its own has ended (with or without a usable dictionary).
+    // The dictionary is there (or it is clear that there is none usable).
     void loaded();
 
 private:
-    // What loading makes: the dictionary with every word of the domain's list and the personal list added. Nothing
-    // of it needs the program, so that it may run on a thread of its own.
+    // What loading reads; nothing of it needs the program, so that it may be read on a thread of its own.
+    struct Sources
+    {
+        QString base;
+        QStringList supplements;
+        QString personalList;
+        QStringList domainWords;
+    };
+    struct HunspellDeleter
+    {
+        void operator()(Hunspell* hunspell) const;
+    };
+    using HunspellPointer = std::unique_ptr<Hunspell, HunspellDeleter>;
+    // What loading makes: the dictionary with its supplements and every word of the domain's list and the personal
+    // list added.
     struct Loaded
     {
-        std::unique_ptr<Hunspell> hunspell; // none without a usable dictionary
+        HunspellPointer hunspell; // none without a usable dictionary
         Encoding encoding = Encoding::Utf8;
         QSet<QString> known;
     };
-    static Loaded loadDictionary(const QString& base, const QString& personalList, const std::atomic_bool& cancel);
+    struct LoadJob;
+    static Loaded loadDictionary(const Sources& sources, const std::atomic_bool& cancel);
+    void takeOver(Loaded dictionary);
 
     bool lookUp(const QString& word);
     void learn(const QString& word);
 
-    QString m_dictionaryBase;
-    QString m_personalListPath;
-    bool m_loaded = false;
-    std::atomic_bool m_cancelLoading = false; // the program ends before the loading does
-    std::future<Loaded> m_loading;
-    std::unique_ptr<Hunspell> m_hunspell;
+    enum class State { Unloaded, Announced, Loading, Loaded };
+
+    Sources m_sources;
+    State m_state = State::Unloaded;
+    std::shared_ptr<LoadJob> m_job; // while the thread of its own loads
+    HunspellPointer m_hunspell;
     Encoding m_encoding = Encoding::Utf8;
     QSet<QString> m_known; // domain words, personal words and ignored words, as written
     QHash<QString, bool> m_cache;
