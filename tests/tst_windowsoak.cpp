@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -226,7 +227,7 @@ void stepResize(Run& run)
     run.window->resize(size);
 }
 
-// The fields as a file written from them reads back: the text of an Edit or Memo that is nothing but blanks, tabs
+// The fields as a file written from them reads back: the text of an Edit or Memo that is nothing but spaces, tabs
 // and line breaks is written as it stands but read as empty, as the file format has always done (a combo box keeps
 // its value in an attribute, which keeps its blanks).
 QStringList readBackStates(const AnfrageNotebook& notebook)
@@ -237,7 +238,10 @@ QStringList readBackStates(const AnfrageNotebook& notebook)
         const qsizetype end = line.lastIndexOf(QLatin1Char(' '), line.lastIndexOf(QLatin1Char(' ')) - 1);
         const QString value = line.mid(equals + 1, end - equals - 1);
         const bool textElement = line.startsWith(QLatin1String("ed")) || line.startsWith(QLatin1String("mem"));
-        if (textElement && !value.isEmpty() && value.trimmed().isEmpty()) {
+        // XML's white space only: a no-break space is a character the user wrote, and it comes back.
+        const bool xmlSpace = std::all_of(value.begin(), value.end(),
+                                          [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+        if (textElement && !value.isEmpty() && xmlSpace) {
             line.remove(equals + 1, value.size());
         }
     }
