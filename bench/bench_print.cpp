@@ -57,13 +57,13 @@ QTemporaryDir& outputDir()
     return dir;
 }
 
-// Both passes of the print job, from the notebook's memo to a PDF file of A4 pages at 600 dpi.
-void printMemo(benchmark::State& state)
+// Both passes of the print job, from the problem description to a PDF file of A4 pages at 600 dpi.
+void printProblem(benchmark::State& state, const QString& text)
 {
     Inquiry form;
     FieldRules(form).ResetFields();
-    FieldRules(form).setText(Field::memProblembeschreibung, memoText(state.range(0)));
-    const QString file = outputDir().filePath(QStringLiteral("memo.pdf"));
+    FieldRules(form).setText(Field::memProblembeschreibung, text);
+    const QString file = outputDir().filePath(QStringLiteral("problem.pdf"));
     int pages = 0;
     for (auto _ : state) {
         pages = exportPdf(form, file, SheetRange{2, 2});
@@ -72,19 +72,15 @@ void printMemo(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+void printMemo(benchmark::State& state)
+{
+    printProblem(state, memoText(state.range(0)));
+}
+
 // A problem description that is one long word, broken over lines and pages.
 void printWord(benchmark::State& state)
 {
-    Inquiry form;
-    FieldRules(form).ResetFields();
-    FieldRules(form).setText(Field::memProblembeschreibung, wordText(state.range(0)));
-    const QString file = outputDir().filePath(QStringLiteral("word.pdf"));
-    int pages = 0;
-    for (auto _ : state) {
-        pages = exportPdf(form, file, SheetRange{2, 2});
-    }
-    state.counters["pages"] = pages;
-    state.SetBytesProcessed(state.iterations() * state.range(0));
+    printProblem(state, wordText(state.range(0)));
 }
 
 // The same plain text printed by Qt's own text layout to the same kind of PDF.
