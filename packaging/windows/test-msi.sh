@@ -135,9 +135,9 @@ wine wineboot --init >/dev/null 2>&1
 # A Windows has a program that opens .xml files; installing Lumora must leave it so.
 wine reg add "$classes\\.xml" /ve /d xmlfile /f >/dev/null 2>&1
 
-start=$(date +%s.%N)
+start=$(date +%s%N)
 expect "msiexec /i /qn" "$(msiexec /i "$(windows_path "$msi")" /qn /norestart)" 0
-install_seconds=$(echo "$(date +%s.%N) - $start" | bc)
+install_ms=$((($(date +%s%N) - start) / 1000000))
 expect "files installed unchanged" \
     "$(cd "$stage" && find . -type f | while IFS= read -r f; do
         cmp -s "$f" "$program_files/$f" || echo "$f"
@@ -161,9 +161,9 @@ else
     fail "lumora-tool json as on Linux" "$(diff "$work/full.json" "$fixture.json" | head -n 5; head -n 5 "$work/err")"
 fi
 
-start=$(date +%s.%N)
+start=$(date +%s%N)
 expect "msiexec /x /qn" "$(msiexec /x "$(windows_path "$msi")" /qn /norestart)" 0
-uninstall_seconds=$(echo "$(date +%s.%N) - $start" | bc)
+uninstall_ms=$((($(date +%s%N) - start) / 1000000))
 expect "nothing left after /x" "$(leftovers)" ""
 expect ".xml still opens with its program after /x" "$(reg_value "$classes\\.xml")" xmlfile
 
@@ -182,6 +182,5 @@ expect "the newer version stays" "$(entries)" "$newer"
 expect "msiexec /x of the newer version" "$(msiexec /x "$(windows_path "$work/newer.msi")" /qn)" 0
 expect "nothing left after the upgrades" "$(leftovers)" ""
 
-printf 'MSI %s KB; under Wine: install %.1f s, uninstall %.1f s\n' "$(du -k "$msi" | cut -f1)" \
-    "$install_seconds" "$uninstall_seconds"
+echo "MSI $(du -k "$msi" | cut -f1) KB; under Wine: install $install_ms ms, uninstall $uninstall_ms ms"
 exit "$failed"
