@@ -16,6 +16,14 @@ public:
     std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }
     bool printDialog(QPrinter&, const QString&) override { return false; }
-    void printPreview(QPrinter&, const std::function<void(QPrinter&)>&) override {}
+    void printPreview(QPrinter&, const std::function<bool(QPrinter&)>&) override {}
+    std::unique_ptr<JobProgress> printProgress(const QString&) override
+    {
+        struct Unseen : JobProgress
+        {
+            bool pageBegins(int, int) override { return true; }
+        };
+        return std::make_unique<Unseen>();
+    }
     void info(const QString&) override {}
 };

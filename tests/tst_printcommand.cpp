@@ -2,6 +2,7 @@
 #include "ScriptedPrompts.h"
 
 #include "app/PdfFileName.h"
+#include "app/PrintProgressDialog.h"
 #include "app/RecentFiles.h"
 #include "app/uFrmLumora.h"
 #include "form/AnfrageNotebook.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +42,10 @@ private slots:
     void dialogSuggestsTheInquirysPdf();
     void statusBarConfirmsThePdf_data();
     void statusBarConfirmsThePdf();
+    void cancelledPrintWritesNothing();
+    void cancelledPreviewCloses();
+    void windowRefusesCommandsWhilePrinting();
+    void progressDialogOnlyForLongJobs();
 
 private:
     static void fill(TfrmLumora& window);
@@ -340,6 +347,96 @@ void TestPrintCommand::statusBarConfirmsThePdf()
     QCOMPARE(QFile::exists(path), confirmed);
     QCOMPARE(window.statusBar()->currentMessage(),
              confirmed ? "PDF gespeichert: " + QDir::toNativeSeparators(path) : QString());
+}
+
+// A job cancelled after a few pages writes no file and leaves an earlier one as it was.
+void TestPrintCommand::cancelledPrintWritesNothing()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    const QString path = m_dir.filePath(QStringLiteral("abgebrochen.pdf"));
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("frueher");
+    }
+    prompts.printDialogAnswers = {toPdf(path)};
+    prompts.cancelAtReport = 6;
+    trigger(window, "Drucken1");
+    QCOMPARE(prompts.progressCaptions, QStringList{QStringLiteral("Die PDF-Datei wird geschrieben …")});
+    QCOMPARE(prompts.pageReports.size(), 6);
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("frueher"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Der Druck wurde abgebrochen."));
+    QCOMPARE(prompts.errors.size(), 1); // the completeness message only
+}
+
+void TestPrintCommand::cancelledPreviewCloses()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    fill(window);
+    prompts.cancelAtReport = 2;
+    trigger(window, "Druckvorschau1");
+    QCOMPARE(prompts.progressCaptions, QStringList{QStringLiteral("Die Druckvorschau wird erstellt …")});
+    QVERIFY(prompts.previewCancelled);
+    QCOMPARE(prompts.errors.size(), 1);
+}
+
+// Between the pages the window handles events: the commands and closing wait until the job is over, and the
+// inquiry is printed and kept as it was.
+void TestPrintCommand::windowRefusesCommandsWhilePrinting()
+{
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    window.show();
+    fill(window);
+    const QString path = m_dir.filePath(QStringLiteral("waehrend.pdf"));
+    prompts.printDialogAnswers = {toPdf(path)};
+    bool closed = true;
+    prompts.whilePrinting = [&] {
+        if (prompts.pageReports.size() != 2) {
+            return;
+        }
+        for (const char* command : {"Neu1", "Drucken1", "Druckvorschau1", "Speichern1", "Beenden1"}) {
+            trigger(window, command);
+        }
+        closed = window.close();
+    };
+    trigger(window, "Drucken1");
+    QVERIFY(!closed);
+    QVERIFY(window.isVisible());
+    QCOMPARE(prompts.events.count(QStringLiteral("print")), 1);
+    QCOMPARE(prompts.saveQuestions.size(), 0);
+    QCOMPARE(window.pcAnfrage()->inquiry().text(Field::edStammInstitution), QStringLiteral("Klinikum Nord"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(titles(path).size(), 4);
+}
+
+void TestPrintCommand::progressDialogOnlyForLongJobs()
+{
+    QWidget window;
+    window.show();
+    PrintProgressDialog progress(&window, QStringLiteral("Die Anfrage wird gedruckt …"));
+    // A short job shows nothing.
+    QVERIFY(progress.pageBegins(1, 0));
+    QVERIFY(progress.pageBegins(1, 3));
+    QVERIFY(!window.findChild<QProgressDialog*>());
+
+    QTest::qWait(PrintProgressDialog::ShowAfterMs + 100);
+    QVERIFY(progress.pageBegins(2, 3));
+    auto* dialog = window.findChild<QProgressDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->labelText(), QStringLiteral("Die Anfrage wird gedruckt …\nSeite 2 von 3"));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Abbrechen"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!progress.pageBegins(3, 3));
 }
 
 QTEST_MAIN(TestPrintCommand)

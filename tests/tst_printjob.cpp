@@ -7,11 +7,13 @@
 #include "core/LumoraError.h"
 #include "inquiry/FieldRules.h"
 #include "inquiry/Inquiry.h"
+#include "print/CopiesDevice.h"
 #include "print/PdfExport.h"
 #include "print/PrintJob.h"
 #include "printer/QtPrintDevice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -102,6 +104,11 @@ private slots:
     void numbering();
     void insetTopSwitch();
     void errorEndsDocument();
+    void progressNamesEveryPage();
+    void cancelAbortsDocument_data();
+    void cancelAbortsDocument();
+    void cancelledPdfKeepsEarlierFile();
+    void cancelledCopiesReachNoTarget();
     void overflowEndsDocument();
     void range_data();
     void range();
@@ -210,6 +217,123 @@ void TestPrintJob::errorEndsDocument()
     QVERIFY_THROWS_EXCEPTION(LumoraError, printInquiry(device, form, SheetRange{1, 7}, fixedClock));
     QCOMPARE(device.calls().last().kind, DeviceCall::EndDoc);
     QCOMPARE(device.pages(), 1);
+}
+
+void TestPrintJob::progressNamesEveryPage()
+{
+    // The counting pass goes forward without a count; the drawing pass names every page once, in order, with the
+    // count, and its first report comes before the page is drawn.
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    fillInquiry(form);
+    RecordingDevice device(a4At254(), 20, 40);
+    QList<QPair<int, int>> reports;
+    QList<int> drawnBefore;
+    const int pages = printInquiry(device, form, SheetRange{1, 7}, fixedClock, [&](int pageNo, int pageCount) {
+        reports.append({pageNo, pageCount});
+        drawnBefore.append(int(device.drawings().size()));
+        return true;
+    });
+    QVERIFY(pages > 3);
+    const qsizetype counting = reports.indexOf(QPair<int, int>{1, pages});
+    QVERIFY(counting > 0);
+    for (qsizetype i = 0; i < counting; ++i) {
+        QCOMPARE(reports.at(i).second, 0);
+        QVERIFY(reports.at(i).first <= pages);
+        QVERIFY(i == 0 || reports.at(i).first >= reports.at(i - 1).first);
+    }
+    QList<QPair<int, int>> expected;
+    for (int page = 1; page <= pages; ++page) {
+        expected.append({page, pages});
+    }
+    QCOMPARE(reports.mid(counting), expected);
+    QCOMPARE(drawnBefore.at(counting), 0);
+}
+
+void TestPrintJob::cancelAbortsDocument_data()
+{
+    QTest::addColumn<bool>("whileDrawing");
+    QTest::newRow("while counting") << false;
+    QTest::newRow("while drawing") << true;
+}
+
+// A cancelled job is aborted, never ended: a printer must not take it for a finished one. Cancelled before
+// anything is drawn, no document is begun.
+void TestPrintJob::cancelAbortsDocument()
+{
+    QFETCH(bool, whileDrawing);
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    fillInquiry(form);
+    RecordingDevice device(a4At254(), 20, 40);
+    const auto progress = [whileDrawing](int pageNo, int pageCount) {
+        return !(pageNo == 2 && (pageCount > 0) == whileDrawing);
+    };
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, printInquiry(device, form, SheetRange{1, 7}, fixedClock, progress));
+    if (!whileDrawing) {
+        QVERIFY(device.calls().isEmpty());
+        return;
+    }
+    QCOMPARE(device.calls().first().kind, DeviceCall::BeginDoc);
+    QCOMPARE(device.calls().last().kind, DeviceCall::AbortDoc);
+    // Nothing is drawn on the page that was cancelled.
+    for (const DeviceCall& call : device.drawings()) {
+        QVERIFY(call.page < 2);
+    }
+    for (const DeviceCall& call : device.calls()) {
+        QVERIFY(call.kind != DeviceCall::EndDoc);
+    }
+}
+
+void TestPrintJob::cancelledPdfKeepsEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("anfrage.pdf"));
+    {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("frueher");
+    }
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    fillInquiry(form);
+    int reports = 0;
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, exportPdf(form, file, SheetRange{1, 7}, fixedClock, a4PdfOptions(),
+                                                       [&reports](int, int pageCount) {
+                                                           return !(pageCount > 0 && ++reports == 3);
+                                                       }));
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("frueher"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("anfrage.pdf")});
+
+    // Without an earlier file, none is left behind.
+    const QString fresh = dir.filePath(QStringLiteral("neu.pdf"));
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, exportPdf(form, fresh, SheetRange{1, 7}, fixedClock, a4PdfOptions(),
+                                                       [](int, int pageCount) { return pageCount == 0; }));
+    QVERIFY(!QFile::exists(fresh));
+}
+
+// The printer path: the job is held back until it is whole, so that a cancelled one never reaches the printer.
+void TestPrintJob::cancelledCopiesReachNoTarget()
+{
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    fillInquiry(form);
+    RecordingDevice printer(a4At254(), 20, 40);
+    CopiesDevice whole(printer, 1, true);
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, printInquiry(whole, form, SheetRange{1, 7}, fixedClock,
+                                                          [](int pageNo, int pageCount) {
+                                                              return !(pageCount > 0 && pageNo == 3);
+                                                          }));
+    QVERIFY(printer.calls().isEmpty());
+
+    // Not cancelled, the printer gets the whole job.
+    RecordingDevice direct(a4At254(), 20, 40);
+    const int pages = printInquiry(direct, form, SheetRange{1, 7}, fixedClock);
+    CopiesDevice held(printer, 1, true);
+    QCOMPARE(printInquiry(held, form, SheetRange{1, 7}, fixedClock, [](int, int) { return true; }), pages);
+    QCOMPARE(printer.texts(), direct.texts());
 }
 
 void TestPrintJob::overflowEndsDocument()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -14,6 +15,15 @@ enum class RecoveryChoice {
     Restore, // "Wiederherstellen"
     Discard, // "Verwerfen": the copy is deleted
     Keep,    // Esc or the close box: the copy stays for the next start
+};
+
+// What the user sees of one print job while it runs; it goes away when destroyed.
+class JobProgress
+{
+public:
+    virtual ~JobProgress() = default;
+    // A page begins (pageCount 0 while the pages are counted); false once the user has cancelled the job.
+    virtual bool pageBegins(int pageNo, int pageCount) = 0;
 };
 
 // Every modal interaction of the program: the confirmation and error boxes, the file dialogs, the print dialogs.
@@ -53,8 +63,11 @@ public:
     // prtdlg: sheets 1 to 7 as page numbers, page range and selection offered, settings kept on the printer; printing
     // to a file suggests pdfFileName. True when confirmed; the printer then holds the chosen printer, range and pages.
     virtual bool printDialog(QPrinter& printer, const QString& pdfFileName) = 0;
-    // A preview of the job that paint draws on the printer it is given.
-    virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
+    // A preview of the job that paint draws on the printer it is given; paint returns false when the user cancelled
+    // it, and the preview then closes. Once closed, the pages it showed are freed.
+    virtual void printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) = 0;
+    // The progress of a print job, under the caption: a dialog with "Abbrechen" once the job has run for a second.
+    virtual std::unique_ptr<JobProgress> printProgress(const QString& caption) = 0;
 
     // The Info dialog (TfrmInfo) under the caption, until the user closes it.
     virtual void info(const QString& caption) = 0;

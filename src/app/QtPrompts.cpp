@@ -2,6 +2,7 @@
 
 #include "app/LocaleFileModel.h"
 #include "app/MessageLayout.h"
+#include "app/PrintProgressDialog.h"
 #include "app/ufrmInfo.h"
 
 #include <QBoxLayout>
@@ -11,10 +12,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -174,12 +181,50 @@ bool QtPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtPrompts::printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+namespace {
+
+// Gives memory that was freed back to the system. glibc keeps the freed heap of a large job (the hundreds of
+// megabytes of a long preview's pictures) for reuse rather than return it.
+void returnFreedMemory()
 {
-    QPrintPreviewDialog dialog(&printer, m_parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* target) { paint(*target); });
-    dialog.exec();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+void QtPrompts::printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
+{
+    {
+        QPrintPreviewDialog dialog(&printer, m_parent);
+        bool cancelled = false;
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+            if (!paint(*target)) {
+                cancelled = true;
+                dialog.reject();
+            }
+        });
+        // The first pages are painted as the dialog is shown: a job cancelled then leaves no preview to wait for.
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        if (!cancelled) {
+            dialog.exec();
+        }
+        // The printer keeps the pictures of the last preview until its next one: a blank one takes their place.
+        QObject::disconnect(&dialog, &QPrintPreviewDialog::paintRequested, nullptr, nullptr);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [](QPrinter* target) { QPainter(target).end(); });
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+        }
+    }
+    returnFreedMemory();
+}
+
+std::unique_ptr<JobProgress> QtPrompts::printProgress(const QString& caption)
+{
+    return std::make_unique<PrintProgressDialog>(m_parent, caption);
 }
 
 void QtPrompts::info(const QString& caption)

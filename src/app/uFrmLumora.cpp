@@ -188,6 +188,10 @@ QAction* TfrmLumora::addCommand(QMenu* menu, const char* objectName, const QStri
 
 bool TfrmLumora::guarded(const std::function<void()>& command)
 {
+    // Between the pages of a job the window handles events: no command may change or print the inquiry then.
+    if (m_printJobRunning) {
+        return false;
+    }
     try {
         command();
         return true;
@@ -464,8 +468,20 @@ void TfrmLumora::Drucken1Click()
     }
     statusBar()->clearMessage();
     const bool toFile = printsToPdfFile(printer());
-    const QString message =
-        printOnPrinter(printer(), m_pcAnfrage->inquiry(), sheetRange(printer(), m_pcAnfrage->currentIndex()));
+    QString message;
+    const bool printed = runPrintJob(toFile ? QStringLiteral("Die PDF-Datei wird geschrieben …")
+                                            : QStringLiteral("Die Anfrage wird gedruckt …"),
+                                     [this, &message](const PrintProgress& progress) {
+                                         // A copy: nothing the window does between pages changes the job.
+                                         const Inquiry form = m_pcAnfrage->inquiry();
+                                         message = printOnPrinter(printer(), form,
+                                                                  sheetRange(printer(), m_pcAnfrage->currentIndex()),
+                                                                  progress);
+                                     });
+    if (!printed) {
+        statusBar()->showMessage(PrintCancelled().message());
+        return;
+    }
     if (!message.isEmpty()) {
         m_prompts.error(message);
         return;
@@ -488,8 +504,29 @@ void TfrmLumora::Druckvorschau1Click()
         return;
     }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        guarded([this, &target] { printOnPrinter(target, m_pcAnfrage->inquiry(), SheetRange{1, 7}); });
+        bool painted = true;
+        guarded([this, &target, &painted] {
+            painted = runPrintJob(QStringLiteral("Die Druckvorschau wird erstellt …"),
+                                  [this, &target](const PrintProgress& progress) {
+                                      const Inquiry form = m_pcAnfrage->inquiry();
+                                      printOnPrinter(target, form, SheetRange{1, 7}, progress);
+                                  });
+        });
+        return painted;
     });
+}
+
+bool TfrmLumora::runPrintJob(const QString& caption, const std::function<void(const PrintProgress&)>& job)
+{
+    m_printJobRunning = true;
+    const auto done = qScopeGuard([this] { m_printJobRunning = false; });
+    const std::unique_ptr<JobProgress> progress = m_prompts.printProgress(caption);
+    try {
+        job([&progress](int pageNo, int pageCount) { return progress->pageBegins(pageNo, pageCount); });
+    } catch (const PrintCancelled&) {
+        return false;
+    }
+    return true;
 }
 
 // A file dropped anywhere on the window opens as if it had been chosen in the open dialog. The fields would
@@ -536,6 +573,11 @@ bool TfrmLumora::handleFileDrop(QEvent* event)
 
 void TfrmLumora::closeEvent(QCloseEvent* event)
 {
+    // A job in progress prints from this window's inquiry: it is cancelled in its own dialog, not by closing.
+    if (m_printJobRunning) {
+        event->ignore();
+        return;
+    }
     if (confirmDiscard()) {
         m_recoveryAutosave->discard();
         lumoraSettings().setValue(geometryKey, saveGeometry());

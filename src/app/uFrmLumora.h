@@ -5,6 +5,7 @@
 
 #include "app/RecentFiles.h"
 #include "inquiry/RequiredFieldLists.h"
+#include "print/PrintProgress.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -85,6 +86,9 @@ private:
     void restoreRecoveryCopy();
     void setTitleWithFile();
     QPrinter& printer();
+    // Runs a print job under a progress dialog with the caption; false when the user cancelled it. While it runs,
+    // every command is refused and the window stays open.
+    bool runPrintJob(const QString& caption, const std::function<void(const PrintProgress&)>& job);
     void restoreWindowGeometry();
 
     Prompts& m_prompts;
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<RecoveryStore> m_recoveryStore;
     RecoveryAutosave* m_recoveryAutosave = nullptr;
     bool m_offeringRecovery = false; // the fields show copies offered for recovery
+    bool m_printJobRunning = false;
     RecentFiles m_recentFiles;
     RecentFilesMenu* m_recentFilesMenu = nullptr;
 

@@ -53,6 +53,13 @@ void CopiesDevice::ellipse(int left, int top, int right, int bottom)
     keep([=](Canvas& canvas) { canvas.ellipse(left, top, right, bottom); });
 }
 
+void CopiesDevice::abortDoc()
+{
+    // The target has not begun a document yet: it is not told of this one at all.
+    m_begun = false;
+    m_pages.clear();
+}
+
 void CopiesDevice::endDoc()
 {
     if (!m_begun) {

@@ -8,7 +8,8 @@
 
 // Prints a job several times onto one target that cannot make copies itself (a PDF file). Text is measured on the
 // target as the job goes; what is drawn is kept page by page and given to the target when the job ends: collated,
-// the whole document once per copy; otherwise each page as many times as there are copies.
+// the whole document once per copy; otherwise each page as many times as there are copies. With one copy it holds
+// a job back from a printer that cannot abort one: a job aborted before its end never reaches the target.
 class CopiesDevice : public PrintDevice, private Canvas
 {
 public:
@@ -20,6 +21,7 @@ public:
     void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override;
 
 private:
     FontDef font() const override { return m_target.canvas().font(); }

@@ -63,6 +63,15 @@ void PdfFileDevice::endDoc()
     m_ended = true;
 }
 
+void PdfFileDevice::abortDoc()
+{
+    // Never committed, the document is thrown away and the target stays as it was.
+    m_canvas.attach(nullptr);
+    if (m_painter.isActive()) {
+        m_painter.end();
+    }
+}
+
 void PdfFileDevice::commit()
 {
     if (m_ended) {
@@ -71,16 +80,16 @@ void PdfFileDevice::commit()
 }
 
 int exportPdf(const Inquiry& form, const QString& fileName, SheetRange range, const Clock& clock,
-              const PdfOptions& options)
+              const PdfOptions& options, const PrintProgress& progress)
 {
     PdfFileDevice device(fileName, options);
     int pages = 0;
     if (options.copies > 1) {
         // A PDF file has no copies of its own: they are printed into it, in the order asked for.
         CopiesDevice copies(device, options.copies, options.collate);
-        pages = printInquiry(copies, form, range, clock);
+        pages = printInquiry(copies, form, range, clock, progress);
     } else {
-        pages = printInquiry(device, form, range, clock);
+        pages = printInquiry(device, form, range, clock, progress);
     }
     device.commit();
     return pages;

@@ -24,6 +24,7 @@ public:
     void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override;
 
     // After endDoc: replaces the target with the document; throws LumoraError when a write failed.
     void commit();
@@ -38,7 +39,7 @@ private:
 };
 
 // Prints the range of the inquiry to a PDF file; returns the number of pages. When no sheet of the range holds
-// input nothing is written and 0 returned. Throws LumoraError when the file cannot be written; the file that was
-// there before is then kept unchanged.
+// input nothing is written and 0 returned. Throws LumoraError when the file cannot be written, PrintCancelled when
+// the progress cancelled the job; the file that was there before is then kept unchanged.
 int exportPdf(const Inquiry& form, const QString& fileName, SheetRange range, const Clock& clock = systemClock(),
-              const PdfOptions& options = a4PdfOptions());
+              const PdfOptions& options = a4PdfOptions(), const PrintProgress& progress = {});

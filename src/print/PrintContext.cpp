@@ -83,6 +83,7 @@ void TPrintContext::PlaceOnPage()
     }
     m_breakDue = false;
     ++PageNo;
+    PageBegins();
     const FontDef font = canvas().font();
     if (Printing) {
         newDevicePage();
@@ -92,6 +93,14 @@ void TPrintContext::PlaceOnPage()
     PrintText(ContinuationTitleX, TitleY, ContinuationTitle);
     // The element that caused the break is printed in its own font, not in the title's.
     canvas().setFont(font);
+}
+
+void TPrintContext::PageBegins()
+{
+    // The counting pass numbers the page it is on one lower than the drawing pass does: it counts finished pages.
+    if (Progress && !Progress(Printing ? PageNo : PageNo + 1, Printing ? PageCount : 0)) {
+        throw PrintCancelled();
+    }
 }
 
 void TPrintContext::newDevicePage()

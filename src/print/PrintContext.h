@@ -4,6 +4,7 @@
 
 #include "print/Clock.h"
 #include "print/PrintDevice.h"
+#include "print/PrintProgress.h"
 #include "print/uDrawHelper.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ public:
     int ToSheet = 0;
     std::array<bool, 8> HasContent{}; // by sheet number 1 to 7
     const Inquiry& form;
+    PrintProgress Progress; // told of every page as it begins, in both passes; none: the job just runs
+
+    // The page under the cursor begins: the progress hears of it and may cancel the job (PrintCancelled).
+    void PageBegins();
 
     // Takes resolution, paper width, left offset and the bottom limit from the printer's metrics.
     void ReadPageMetrics();

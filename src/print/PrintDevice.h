@@ -71,4 +71,7 @@ public:
     virtual void beginDoc(const QString& title) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
+    // Ends a begun document that was cancelled: as far as the printer allows, nothing of it is printed or kept.
+    // Throws nothing.
+    virtual void abortDoc() = 0;
 };

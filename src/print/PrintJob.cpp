@@ -37,17 +37,22 @@ struct Job
     }
 
     // Counting pass: nothing is drawn; every page break and the first page of every sheet with input count. It
-    // needs no document: text is measured on the printer itself.
-    void count()
+    // needs no document: text is measured on the printer itself. With untilContent it stops at the first sheet
+    // that holds input.
+    void count(bool untilContent = false)
     {
         context.Printing = false;
         context.PageNo = 0;
         for (int s = first; s <= last; ++s) {
             beginSheet(drawHelper, s);
+            context.PageBegins();
             context.HasContent[s] = sheetPrinter(s)(context);
             context.DropPendingBreak();
             if (context.HasContent[s]) {
                 ++context.PageNo;
+                if (untilContent) {
+                    break;
+                }
             }
         }
         context.PageCount = context.PageNo;
@@ -61,18 +66,20 @@ struct Job
 
 } // namespace
 
-int countPages(PrintDevice& device, const Inquiry& form, SheetRange range)
+bool hasSomethingToPrint(PrintDevice& device, const Inquiry& form, SheetRange range)
 {
     Job job(device, form, range, systemClock());
-    job.count();
-    return job.context.PageCount;
+    job.count(true);
+    return job.context.PageCount > 0;
 }
 
-int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock)
+int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock,
+                 const PrintProgress& progress)
 {
     Job job(device, form, range, clock);
     TPrintContext& context = job.context;
     TDrawHelper& drawHelper = job.drawHelper;
+    context.Progress = progress;
     job.count();
     // Nothing to print begins no document: no sheet is fed out of the printer, no file is written.
     if (context.PageCount == 0) {
@@ -88,6 +95,7 @@ int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, con
                 continue;
             }
             beginSheet(drawHelper, s);
+            context.PageBegins();
             sheetPrinter(s)(context);
             context.DropPendingBreak();
             ++context.PageNo;
@@ -101,6 +109,9 @@ int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, con
                                   .arg(context.PageCount)
                                   .arg(drawn));
         }
+    } catch (const PrintCancelled&) {
+        device.abortDoc();
+        throw;
     } catch (...) {
         // The document is ended on every path; the first error is the one the user hears of.
         try {

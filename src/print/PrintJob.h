@@ -2,6 +2,7 @@
 #pragma once
 
 #include "print/PrintContext.h"
+#include "print/PrintProgress.h"
 
 class Inquiry;
 class PrintDevice;
@@ -22,11 +23,13 @@ void beginSheet(TDrawHelper& drawHelper, int sheet);
 // the pages and once more to draw and number them, each sheet beginning on a page of its own. When no sheet of the
 // range holds input, no document is begun and 0 is returned. The document is ended also when an error interrupts
 // the job; the error (LumoraError) then goes on to the caller, as does a job whose pages drawn differ from the
-// pages counted. Returns the number of pages printed.
-int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock = systemClock());
+// pages counted. Returns the number of pages printed. The progress hears of every page in both passes; when it
+// cancels, a begun document is aborted and PrintCancelled goes on to the caller.
+int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock = systemClock(),
+                 const PrintProgress& progress = {});
 
-// The pages printInquiry would print, found by its counting pass alone; the device is not asked to draw.
-int countPages(PrintDevice& device, const Inquiry& form, SheetRange range);
+// Whether printInquiry would print anything: its counting pass, up to the first sheet that holds input.
+bool hasSomethingToPrint(PrintDevice& device, const Inquiry& form, SheetRange range);
 
 // The message when no sheet of the range holds input.
 QString nothingToPrintMessage();

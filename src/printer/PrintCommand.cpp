@@ -1,5 +1,6 @@
 #include "printer/PrintCommand.h"
 
+#include "print/CopiesDevice.h"
 #include "print/PdfExport.h"
 #include "printer/QtPrintDevice.h"
 
@@ -14,7 +15,19 @@ bool printsToPdfFile(QPrinter& printer)
            engine->type() == QPaintEngine::Pdf;
 }
 
-QString printOnPrinter(QPrinter& printer, const Inquiry& form, SheetRange range, const Clock& clock)
+namespace {
+
+// True while the printer fills a preview: its engine keeps pictures of the pages.
+bool isPreview(QPrinter& printer)
+{
+    const QPaintEngine* engine = printer.paintEngine();
+    return engine && engine->type() == QPaintEngine::Picture;
+}
+
+} // namespace
+
+QString printOnPrinter(QPrinter& printer, const Inquiry& form, SheetRange range, const PrintProgress& progress,
+                       const Clock& clock)
 {
     int pages = 0;
     if (printsToPdfFile(printer)) {
@@ -24,10 +37,16 @@ QString printOnPrinter(QPrinter& printer, const Inquiry& form, SheetRange range,
         options.version = printer.pdfVersion();
         options.copies = printer.copyCount();
         options.collate = printer.collateCopies();
-        pages = exportPdf(form, printer.outputFileName(), range, clock, options);
-    } else {
+        pages = exportPdf(form, printer.outputFileName(), range, clock, options, progress);
+    } else if (isPreview(printer)) {
         QtPrintDevice device(printer);
-        pages = printInquiry(device, form, range, clock);
+        pages = printInquiry(device, form, range, clock, progress);
+    } else {
+        // Qt cannot take back what a printer was given (its abort does nothing for CUPS or Windows printers): the
+        // job is held back until it is whole, so that a cancelled one sends nothing.
+        QtPrintDevice device(printer);
+        CopiesDevice whole(device, 1, true);
+        pages = printInquiry(whole, form, range, clock, progress);
     }
     return pages == 0 ? nothingToPrintMessage() : QString();
 }
@@ -35,5 +54,5 @@ QString printOnPrinter(QPrinter& printer, const Inquiry& form, SheetRange range,
 QString checkSomethingToPrint(QPrinter& printer, const Inquiry& form, SheetRange range)
 {
     QtPrintDevice device(printer);
-    return countPages(device, form, range) == 0 ? nothingToPrintMessage() : QString();
+    return hasSomethingToPrint(device, form, range) ? QString() : nothingToPrintMessage();
 }

@@ -4,6 +4,7 @@
 #include "print/PdfExport.h"
 #include "print/PdfFile.h"
 
+#include <QPaintEngine>
 #include <QPrinter>
 
 QtPrintDevice::QtPrintDevice(QPrinter& printer) : m_printer(printer), m_canvas(printer) {}
@@ -63,6 +64,20 @@ void QtPrintDevice::endDoc()
     m_canvas.attach(nullptr);
     if (m_painter.isActive() && !m_painter.end()) {
         throw LumoraError(QStringLiteral("Der Druck auf \"%1\" konnte nicht abgeschlossen werden.").arg(printerName()));
+    }
+}
+
+void QtPrintDevice::abortDoc()
+{
+    m_canvas.attach(nullptr);
+    // The preview drops its pages on abort but keeps them listed for its widget: it is only ended, and the caller
+    // closes it.
+    const QPaintEngine* engine = m_printer.paintEngine();
+    if (engine && engine->type() != QPaintEngine::Picture) {
+        m_printer.abort();
+    }
+    if (m_painter.isActive()) {
+        m_painter.end();
     }
 }
 

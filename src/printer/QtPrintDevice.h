@@ -22,6 +22,7 @@ public:
     void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override;
 
 private:
     QString printerName() const;

@@ -33,6 +33,11 @@ void RecordingDevice::endDoc()
     record(DeviceCall::EndDoc);
 }
 
+void RecordingDevice::abortDoc()
+{
+    record(DeviceCall::AbortDoc);
+}
+
 QList<DeviceCall> RecordingDevice::drawings() const
 {
     QList<DeviceCall> result;

@@ -10,7 +10,7 @@
 // Layout and paging are tested on it.
 struct DeviceCall
 {
-    enum Kind { BeginDoc, NewPage, EndDoc, TextOut, TextRect, Polyline, Rectangle, Ellipse };
+    enum Kind { BeginDoc, NewPage, EndDoc, AbortDoc, TextOut, TextRect, Polyline, Rectangle, Ellipse };
 
     Kind kind;
     int page = 0;         // pages begun when the call was made
@@ -33,6 +33,7 @@ public:
     void beginDoc(const QString& title) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override;
 
     // newPage throws LumoraError when it would begin this page (0: never), as a printer that fails mid-job.
     void setFailingPage(int page) { m_failingPage = page; }

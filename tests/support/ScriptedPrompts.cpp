@@ -90,11 +90,30 @@ bool ScriptedPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
     return printDialogAnswers.takeFirst()(printer);
 }
 
-void ScriptedPrompts::printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint)
+void ScriptedPrompts::printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
 {
     events.append(QStringLiteral("preview"));
     ++previews;
-    paint(printer);
+    previewCancelled = !paint(printer);
+}
+
+std::unique_ptr<JobProgress> ScriptedPrompts::printProgress(const QString& caption)
+{
+    struct Recorded : JobProgress
+    {
+        explicit Recorded(ScriptedPrompts& prompts) : prompts(prompts) {}
+        bool pageBegins(int pageNo, int pageCount) override
+        {
+            prompts.pageReports.append({pageNo, pageCount});
+            if (prompts.whilePrinting) {
+                prompts.whilePrinting();
+            }
+            return prompts.pageReports.size() != prompts.cancelAtReport;
+        }
+        ScriptedPrompts& prompts;
+    };
+    progressCaptions.append(caption);
+    return std::make_unique<Recorded>(*this);
 }
 
 void ScriptedPrompts::info(const QString& caption)

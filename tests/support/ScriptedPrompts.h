@@ -3,6 +3,7 @@
 #include "app/Prompts.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 // Prompts with answers given in advance, for tests. Every question and message is recorded; a question that
@@ -36,6 +37,12 @@ public:
     QStringList events;
     int unanswered = 0;
     int previews = 0;
+    bool previewCancelled = false;
+    QStringList progressCaptions;       // the captions of the progress of every print job, in order
+    QList<QPair<int, int>> pageReports; // page number and page count of every page reported, of every job
+    int cancelAtReport = 0;
+    // Run at every page reported, before the answer: a test acts there as a user would while the job runs.
+    std::function<void()> whilePrinting;
 
     void setParentWindow(QWidget* window) override { parentWindow = window; }
     bool confirm(const QString& text) override;
@@ -48,6 +55,9 @@ public:
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
-    void printPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    // Paints once; previewCancelled tells whether the paint was cancelled and the preview closed.
+    void printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) override;
+    // Records every page reported, and cancels at the report cancelAtReport (counted from 1; 0: never).
+    std::unique_ptr<JobProgress> printProgress(const QString& caption) override;
     void info(const QString& caption) override;
 };
