@@ -298,10 +298,9 @@ void TestPrintJob::cancelledPdfKeepsEarlierFile()
     FieldRules(form).ResetFields();
     fillInquiry(form);
     int reports = 0;
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, exportPdf(form, file, SheetRange{1, 7}, fixedClock, a4PdfOptions(),
-                                                       [&reports](int, int pageCount) {
-                                                           return !(pageCount > 0 && ++reports == 3);
-                                                       }));
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled,
+                             exportPdf(form, file, SheetRange{1, 7}, fixedClock, a4PdfOptions(),
+                                       [&reports](int, int pageCount) { return !(pageCount > 0 && ++reports == 3); }));
     QFile kept(file);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("frueher"));
@@ -322,10 +321,9 @@ void TestPrintJob::cancelledCopiesReachNoTarget()
     fillInquiry(form);
     RecordingDevice printer(a4At254(), 20, 40);
     CopiesDevice whole(printer, 1, true);
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, printInquiry(whole, form, SheetRange{1, 7}, fixedClock,
-                                                          [](int pageNo, int pageCount) {
-                                                              return !(pageCount > 0 && pageNo == 3);
-                                                          }));
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled,
+                             printInquiry(whole, form, SheetRange{1, 7}, fixedClock,
+                                          [](int pageNo, int pageCount) { return !(pageCount > 0 && pageNo == 3); }));
     QVERIFY(printer.calls().isEmpty());
 
     // Not cancelled, the printer gets the whole job.

@@ -3,8 +3,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-PrintProgressDialog::PrintProgressDialog(QWidget* parent, const QString& caption)
-    : m_parent(parent), m_caption(caption)
+PrintProgressDialog::PrintProgressDialog(QWidget* parent, const QString& caption) : m_parent(parent), m_caption(caption)
 {
     m_clock.start();
 }

@@ -469,15 +469,13 @@ void TfrmLumora::Drucken1Click()
     statusBar()->clearMessage();
     const bool toFile = printsToPdfFile(printer());
     QString message;
-    const bool printed = runPrintJob(toFile ? QStringLiteral("Die PDF-Datei wird geschrieben …")
-                                            : QStringLiteral("Die Anfrage wird gedruckt …"),
-                                     [this, &message](const PrintProgress& progress) {
-                                         // A copy: nothing the window does between pages changes the job.
-                                         const Inquiry form = m_pcAnfrage->inquiry();
-                                         message = printOnPrinter(printer(), form,
-                                                                  sheetRange(printer(), m_pcAnfrage->currentIndex()),
-                                                                  progress);
-                                     });
+    const bool printed = runPrintJob(
+        toFile ? QStringLiteral("Die PDF-Datei wird geschrieben …") : QStringLiteral("Die Anfrage wird gedruckt …"),
+        [this, &message](const PrintProgress& progress) {
+            // A copy: nothing the window does between pages changes the job.
+            const Inquiry form = m_pcAnfrage->inquiry();
+            message = printOnPrinter(printer(), form, sheetRange(printer(), m_pcAnfrage->currentIndex()), progress);
+        });
     if (!printed) {
         statusBar()->showMessage(PrintCancelled().message());
         return;
