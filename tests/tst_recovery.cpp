@@ -171,7 +171,8 @@ void TestRecovery::typingWritesOnSchedule()
     QCOMPARE(autosave.msUntilDue(), qint64(-1));
     QFile name(folder() + '/' + QFileInfo(store.ownInquiryPath()).completeBaseName() + ".name");
     QVERIFY(name.open(QIODevice::ReadOnly));
-    QCOMPARE(name.readAll(), QByteArray("/daten/anfrage.xml"));
+    // The name is kept absolute: on Windows the path gains its drive.
+    QCOMPARE(name.readAll(), QFileInfo(QStringLiteral("/daten/anfrage.xml")).absoluteFilePath().toUtf8());
 
     autosave.discard();
     QVERIFY(copies().isEmpty());
