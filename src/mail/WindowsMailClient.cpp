@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // The MAPI codes the helper ends with.
@@ -63,6 +67,10 @@ MailResult WindowsMailClient::result(std::optional<int> exitCode)
 
 void WindowsMailClient::send(const MailMessage& message)
 {
+#ifdef Q_OS_WIN
+    // The compose window is the helper's: let it come in front of this window, where the user is waiting for it.
+    AllowSetForegroundWindow(ASFW_ANY);
+#endif
     startMailProcess(m_helper, arguments(message), this,
                      [this](std::optional<int> exitCode) { emit finished(result(exitCode)); });
 }
