@@ -13,7 +13,8 @@
 
 /* MinGW's mapi.h knows only the ANSI call, which turns file names outside the code page into other names (Ł to L):
  * the Unicode structs as the Windows SDK declares them. */
-typedef struct {
+typedef struct
+{
     ULONG ulReserved;
     ULONG ulRecipClass;
     PWSTR lpszName;
@@ -22,7 +23,8 @@ typedef struct {
     PVOID lpEntryID;
 } MapiRecipDescW;
 
-typedef struct {
+typedef struct
+{
     ULONG ulReserved;
     ULONG flFlags;
     ULONG nPosition;
@@ -31,7 +33,8 @@ typedef struct {
     PVOID lpFileType;
 } MapiFileDescW;
 
-typedef struct {
+typedef struct
+{
     ULONG ulReserved;
     PWSTR lpszSubject;
     PWSTR lpszNoteText;

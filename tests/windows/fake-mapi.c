@@ -6,20 +6,23 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-typedef struct {
+typedef struct
+{
     ULONG ulReserved, ulRecipClass;
     PWSTR lpszName, lpszAddress;
     ULONG ulEIDSize;
     PVOID lpEntryID;
 } MapiRecipDescW;
 
-typedef struct {
+typedef struct
+{
     ULONG ulReserved, flFlags, nPosition;
     PWSTR lpszPathName, lpszFileName;
     PVOID lpFileType;
 } MapiFileDescW;
 
-typedef struct {
+typedef struct
+{
     ULONG ulReserved;
     PWSTR lpszSubject, lpszNoteText, lpszMessageType, lpszDateReceived, lpszConversationID;
     ULONG flFlags;
@@ -37,8 +40,8 @@ static void logText(FILE* log, const char* key, const wchar_t* text)
     fprintf(log, "%s=%s\n", key, size > 0 ? utf8 : "(too long)");
 }
 
-__declspec(dllexport) ULONG WINAPI MAPISendMailW(ULONG_PTR session, ULONG_PTR uiParam, MapiMessageW* message,
-                                                 ULONG flags, ULONG reserved)
+__declspec(dllexport) ULONG WINAPI
+    MAPISendMailW(ULONG_PTR session, ULONG_PTR uiParam, MapiMessageW* message, ULONG flags, ULONG reserved)
 {
     (void)session, (void)uiParam, (void)reserved;
     const wchar_t* logName = _wgetenv(L"FAKE_MAPI_LOG");
