@@ -87,11 +87,12 @@ void TestMainWindow::menu()
     }
     QCOMPARE(captions, (QStringList{
                            "Neu1 &Neu Ctrl+N",
-                           "NeueAnfragemitdiesenStammdaten1 Neue Anfrage &mit diesen Stammdaten",
+                           "NeueAnfragemitdiesenStammdaten1 Neue Anfrage mit diesen S&tammdaten",
                            "ffnen1 Ö&ffnen... Ctrl+O",
                            "Zuletztgeffnet1Action &Zuletzt geöffnet",
                            "Speichern1 &Speichern Ctrl+S",
                            "Speichernunter1 Speichern &unter... Ctrl+Shift+S",
+                           "PerEMailsenden1 Per E-&Mail senden…",
                            "-",
                            "Drucken1 &Drucken... Ctrl+P",
                            "Druckvorschau1 Druck&vorschau...",

@@ -129,12 +129,16 @@ void TestWritingAids::menu()
     QCOMPARE(menus[1]->text(), QStringLiteral("&Extras"));
     QCOMPARE(menus[2]->text(), QStringLiteral("&Info"));
     QStringList items;
-    for (QAction* action : menus[1]->menu()->actions()) {
-        items << action->text();
+    const QList<QAction*> actions = menus[1]->menu()->actions();
+    for (QAction* action : actions) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    // The writing aids, then the e-mail address of "Versand".
+    QCOMPARE(items, (QStringList{"&Rechtschreibung prüfen", "&Fehlende Angaben markieren", "-", "&Versand…"}));
+    for (QAction* action : actions.first(2)) {
         QVERIFY(action->isCheckable());
         QVERIFY(action->isChecked());
     }
-    QCOMPARE(items, (QStringList{"&Rechtschreibung prüfen", "&Fehlende Angaben markieren"}));
 }
 
 void TestWritingAids::marksFollowTheCheck_data()

@@ -16,6 +16,7 @@
 #include "form/AnfrageNotebook.h"
 #include "help/uFillAusfuellHinweis.h"
 #include "inquiry/FieldRules.h"
+#include "mail/MailSending.h"
 #include "printer/PrintCommand.h"
 
 #include <QCheckBox>
@@ -38,6 +39,8 @@ const QString saveQuestion =
     QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
 const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
+const QString saveBeforeSending =
+    QStringLiteral("Die Anfrage wird als gespeicherte Datei gesendet. Soll sie jetzt gespeichert werden?");
 const QString geometryKey = QStringLiteral("Fenster/Geometrie");
 
 // A title with the modified mark: Qt shows "*" in place of "[*]" while the window holds unsaved input. A "[*]" in
@@ -146,7 +149,7 @@ void TfrmLumora::createMenu()
     datei->setObjectName(QStringLiteral("Datei1"));
     // The keys every desktop program has for these commands, the same on every system.
     addCommand(datei, "Neu1", QStringLiteral("&Neu"), &TfrmLumora::Neu1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
-    addCommand(datei, "NeueAnfragemitdiesenStammdaten1", QStringLiteral("Neue Anfrage &mit diesen Stammdaten"),
+    addCommand(datei, "NeueAnfragemitdiesenStammdaten1", QStringLiteral("Neue Anfrage mit diesen S&tammdaten"),
                &TfrmLumora::NeueAnfragemitdiesenStammdaten1Click, {});
     addCommand(datei, "ffnen1", QStringLiteral("Ö&ffnen..."), &TfrmLumora::ffnen1Click,
                QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -158,6 +161,9 @@ void TfrmLumora::createMenu()
                QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(datei, "Speichernunter1", QStringLiteral("Speichern &unter..."), &TfrmLumora::Speichernunter1Click,
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QAction* send = addCommand(datei, "PerEMailsenden1", QStringLiteral("Per E-&Mail senden…"),
+                               &TfrmLumora::PerEMailsenden1Click, {});
+    m_mailSending = new MailSending(*send, *statusBar(), this);
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
     addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click,
                QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -169,7 +175,9 @@ void TfrmLumora::createMenu()
 
     m_writingAids = new WritingAids(
         *m_pcAnfrage, m_requiredFieldLists, [this](const QString& message) { m_prompts.error(message); }, this);
-    menuBar()->addMenu(m_writingAids->createMenu(this));
+    QMenu* extras = m_writingAids->createMenu(this);
+    m_mailSending->addSettingsCommand(*extras);
+    menuBar()->addMenu(extras);
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Info"));
     hilfe->setObjectName(QStringLiteral("Hilfe2"));
@@ -364,6 +372,17 @@ void TfrmLumora::Speichern1Click()
 void TfrmLumora::Speichernunter1Click()
 {
     saveInquiryAs();
+}
+
+// The institute gets the file as it is on disk, so unsaved input is saved first; nothing is sent when that does not
+// happen.
+void TfrmLumora::PerEMailsenden1Click()
+{
+    if ((bGeaendert || sDateiname.isEmpty()) && !(m_prompts.confirm(saveBeforeSending) && saveInquiry())) {
+        return;
+    }
+    const Inquiry& inquiry = m_pcAnfrage->inquiry();
+    m_mailSending->send(inquiry, sDateiname, missingLines(findMissing(inquiry, m_requiredFieldLists)));
 }
 
 bool TfrmLumora::saveInquiry()

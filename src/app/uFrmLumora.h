@@ -15,6 +15,7 @@
 #include <memory>
 
 class AnfrageNotebook;
+class MailSending;
 class Prompts;
 class QAction;
 class QKeySequence;
@@ -42,6 +43,7 @@ public:
     QString fileName() const { return sDateiname; }
     const RequiredFieldLists& requiredFieldLists() const { return m_requiredFieldLists; }
     WritingAids* writingAids() const { return m_writingAids; }
+    MailSending* mailSending() const { return m_mailSending; }
 
     void anfrageChanged();
 
@@ -53,6 +55,8 @@ public:
     void openRecentFile(const QString& fileName);
     void Speichern1Click();
     void Speichernunter1Click();
+    // Hands the saved inquiry to the mail program as the attachment of a new e-mail to the institute.
+    void PerEMailsenden1Click();
     void Beenden1Click();
     void Info2Click();
     void Druckereinrichtung1Click();
@@ -109,4 +113,5 @@ private:
 
     // The menu "Extras": spell checking, marks of missing input.
     WritingAids* m_writingAids = nullptr;
+    MailSending* m_mailSending = nullptr;
 };
