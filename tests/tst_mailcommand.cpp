@@ -365,13 +365,21 @@ void TestMailCommand::fallbackActions()
     MailWindow mail({QStringLiteral("lumora"), fileName});
     mail.mailPrompts->fallbackActions = [](const MailFallback& fallback) {
         QVERIFY(fallback.openNewMail());
+#ifndef Q_OS_WIN
+        // Windows shows the folder through Explorer with the file selected, which no URL handler sees.
         QVERIFY(fallback.showFolder());
+#endif
         fallback.copyPath();
     };
     mail.sendAction()->trigger();
     mail.client->finish({MailOutcome::NoMailProgram});
 
+#ifdef Q_OS_WIN
+    QCOMPARE(opened.size(), 1);
+#else
     QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(1), QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+#endif
     const QUrl mailto = opened.first();
     const MailMessage& message = mail.client->sent.first();
     QCOMPARE(mailto.scheme(), QStringLiteral("mailto"));
@@ -383,7 +391,6 @@ void TestMailCommand::fallbackActions()
     // "&", "#", "+" and "'" of the path are encoded: nothing of the body leaks into another field.
     QCOMPARE(query.queryItems().size(), 2);
     QVERIFY(!mailto.toEncoded().contains(' '));
-    QCOMPARE(opened.at(1), QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
     QCOMPARE(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
 }
 
