@@ -1,6 +1,7 @@
 // The preview of a very long inquiry through the window and its real dialogs, as a user starts it from the menu:
 // how long until the window shows a sign of the work (the progress dialog, or without one the preview itself), and
 // how much memory the whole process holds before the preview, while it is open, and once it is closed.
+#include "MemoText.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
 #include "form/AnfrageNotebook.h"
@@ -14,35 +15,12 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Paragraphs of German-looking words joined by CR LF, as a pasted memo of the given size in bytes holds them.
-QString memoText(qsizetype size)
-{
-    QRandomGenerator random(4711);
-    static const QString letters = QStringLiteral("eeeeennnniiiisssrrraaattdhulcgmobwfkzpvjyxqäöüß");
-    QString text;
-    text.reserve(size + 64);
-    while (text.size() < size) {
-        const int words = random.bounded(100) < 10 ? 0 : int(random.bounded(1, 120));
-        for (int w = 0; w < words; ++w) {
-            const int length = int(random.bounded(2, 13));
-            for (int i = 0; i < length; ++i) {
-                text += letters[random.bounded(int(letters.size()))];
-            }
-            text += w + 1 < words ? QStringLiteral(" ") : QString();
-        }
-        text += QStringLiteral("\r\n");
-    }
-    text.truncate(size);
-    return text;
-}
 
 // The resident memory of the whole process in MiB, from /proc/self/status.
 double residentMiB()
