@@ -6,32 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-typedef struct
-{
-    ULONG ulReserved, ulRecipClass;
-    PWSTR lpszName, lpszAddress;
-    ULONG ulEIDSize;
-    PVOID lpEntryID;
-} MapiRecipDescW;
-
-typedef struct
-{
-    ULONG ulReserved, flFlags, nPosition;
-    PWSTR lpszPathName, lpszFileName;
-    PVOID lpFileType;
-} MapiFileDescW;
-
-typedef struct
-{
-    ULONG ulReserved;
-    PWSTR lpszSubject, lpszNoteText, lpszMessageType, lpszDateReceived, lpszConversationID;
-    ULONG flFlags;
-    MapiRecipDescW* lpOriginator;
-    ULONG nRecipCount;
-    MapiRecipDescW* lpRecips;
-    ULONG nFileCount;
-    MapiFileDescW* lpFiles;
-} MapiMessageW;
+#include "MapiUnicode.h"
 
 static void logText(FILE* log, const char* key, const wchar_t* text)
 {

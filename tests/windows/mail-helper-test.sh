@@ -16,7 +16,8 @@ if [[ -z $helper ]]; then
     helper="$work/lumora-mail.exe"
     $cc -O2 -Wall -Wextra -Werror -municode -mwindows -o "$helper" "$root/src/mailhelper/lumora-mail.c"
 fi
-$cc -O2 -Wall -Wextra -Werror -shared -o "$work/fake-mapi.dll" "$root/tests/windows/fake-mapi.c"
+$cc -O2 -Wall -Wextra -Werror -shared -I "$root/src/mailhelper" -o "$work/fake-mapi.dll" \
+    "$root/tests/windows/fake-mapi.c"
 wine wineboot --init >/dev/null 2>&1
 
 failures=0
