@@ -8,6 +8,7 @@
 #include "inquiry/Inquiry.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -466,6 +467,14 @@ void TestInquiryReader::declaredEncodings_data()
         QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, in der Zeichen wie < und & "
                        "nicht als ihre ASCII-Bytes stehen; Anfragedateien sind in UTF-8 "
                        "geschrieben.\nLinie: 1\n%2");
+    const QString unsupported =
+        QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, die nicht unterstützt wird; Anfragedateien "
+                       "sind in UTF-8 geschrieben.\nLinie: 1\n%2");
+    // An encoding that hides markup is refused for that where Qt can decode it, and as not supported where it
+    // cannot (Qt for Windows knows only the Unicode encodings and Latin-1).
+    const auto hiding = [&notAscii, &unsupported](const char* name, const char* line) {
+        return (QStringDecoder(name).isValid() ? notAscii : unsupported).arg(QLatin1String(name), QLatin1String(line));
+    };
     const QString notFitting =
         QStringLiteral("Die Zeichenkodierung „%1“, die die Datei deklariert, passt nicht zu ihren ersten Bytes (%2).\n"
                        "Linie: 1\n");
@@ -474,6 +483,10 @@ void TestInquiryReader::declaredEncodings_data()
                               << "" << koeln;
     row("encoding-windows-1252.xml") << "read"
                                      << "" << QStringList{"edStammOrt=€ 5 für Köln"};
+    // An error in a Windows-1252 file shows its line as written.
+    row("encoding-cp1252-error.xml") << "error"
+                                     << "Opening and ending tag mismatch.\nLinie: 8\n      <Text>Straße “neu”</Tex>"
+                                     << QStringList();
     row("encoding-utf-16le-bom.xml") << "read"
                                      << "" << koeln;
     row("encoding-utf-16be-bom.xml") << "read"
@@ -483,26 +496,22 @@ void TestInquiryReader::declaredEncodings_data()
     row("encoding-utf-16be.xml") << "read"
                                  << "" << koeln;
 
-    row("encoding-utf-7.xml") << "error" << notAscii.arg("UTF-7", "<?xml version='1.0' encoding = 'UTF-7' ?")
+    row("encoding-utf-7.xml") << "error" << hiding("UTF-7", "<?xml version='1.0' encoding = 'UTF-7' ?")
                               << QStringList();
     // UTF-7 carries an entity declaration and a tag with 101 attributes in base64.
-    row("encoding-utf-7-entities.xml") << "error" << notAscii.arg("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>")
+    row("encoding-utf-7-entities.xml") << "error" << hiding("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>")
                                        << QStringList();
-    row("encoding-utf-7-attributes.xml") << "error"
-                                         << notAscii.arg("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>")
+    row("encoding-utf-7-attributes.xml") << "error" << hiding("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>")
                                          << QStringList();
     // Shift_JIS takes ASCII bytes into its double-byte characters.
-    row("encoding-shift-jis.xml") << "error"
-                                  << notAscii.arg("Shift_JIS", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"")
+    row("encoding-shift-jis.xml") << "error" << hiding("Shift_JIS", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"")
                                   << QStringList();
     row("encoding-utf-8-declared-utf-16.xml")
         << "error" << notAscii.arg("UTF-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>") << QStringList();
     // Without a byte-order mark, UTF-16 is read in the machine's byte order.
     row("encoding-utf-16be-declared-utf-16.xml") << "error" << notFitting.arg("UTF-16", "UTF-16BE") << QStringList();
     row("encoding-unknown.xml") << "error"
-                                << "Die Datei deklariert die Zeichenkodierung „X-UNBEKANNT“, die nicht unterstützt "
-                                   "wird; Anfragedateien sind in UTF-8 geschrieben.\nLinie: 1\n"
-                                   "<?xml version=\"1.0\" encoding=\"X-UNBEKANN"
+                                << unsupported.arg("X-UNBEKANNT", "<?xml version=\"1.0\" encoding=\"X-UNBEKANN")
                                 << QStringList();
 }
 

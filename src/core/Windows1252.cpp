@@ -17,3 +17,19 @@ char16_t fromWindows1252(unsigned char byte)
 {
     return byte >= 0x80 && byte < 0xA0 ? upperControlRange[byte - 0x80] : char16_t(byte);
 }
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        *out++ = QChar(fromWindows1252(uchar(byte)));
+    }
+    return text;
+}
+
+bool isWindows1252Name(QStringView name)
+{
+    return name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0;
+}

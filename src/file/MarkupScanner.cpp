@@ -1,5 +1,6 @@
 #include "file/MarkupScanner.h"
 
+#include "core/Windows1252.h"
 #include "file/XmlChars.h"
 
 #include <QHash>
@@ -502,15 +503,22 @@ void MarkupScanner::checkDeclaredEncoding()
     if (QStringConverter::encodingForName(latin1.constData()) == m_encoding) {
         return;
     }
-    const Verdict verdict =
-        isEncodingName(name) ? judgeEncoding(latin1, m_unitSize, m_bigEndian, m_byteOrderMark) : Verdict::Unknown;
+    const bool singleBytes = m_unitSize == 1 && m_byteOrderMark.isEmpty();
+    Verdict verdict = Verdict::Unknown;
+    if (isWindows1252Name(name)) {
+        // Every byte below 0x80 is its ASCII character and no other byte is one: it keeps markup where it fits.
+        verdict = singleBytes ? Verdict::KeepsMarkup : Verdict::HidesMarkup;
+        m_windows1252 = singleBytes;
+    } else if (isEncodingName(name)) {
+        verdict = judgeEncoding(latin1, m_unitSize, m_bigEndian, m_byteOrderMark);
+    }
     if (verdict == Verdict::Unknown) {
         const QString shown = name.size() > MaxEncodingName ? name.left(MaxEncodingName) + u'…' : name;
         refuse(QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, die nicht unterstützt wird; "
                               "Anfragedateien sind in UTF-8 geschrieben.")
                    .arg(shown));
     } else if (verdict == Verdict::HidesMarkup) {
-        if (m_unitSize == 1 && m_byteOrderMark.isEmpty()) {
+        if (singleBytes) {
             refuse(QStringLiteral("Die Datei deklariert die Zeichenkodierung „%1“, in der Zeichen wie < und & nicht "
                                   "als ihre ASCII-Bytes stehen; Anfragedateien sind in UTF-8 geschrieben.")
                        .arg(name));

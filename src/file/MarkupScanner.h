@@ -27,8 +27,10 @@ class QXmlStreamReader;
 // ASCII bytes inside its characters, EBCDIC moves them all). So the decoder of a declared encoding is tried on
 // units first, ASCII ones in every pair and others before them, and the encoding refused unless it gives back every
 // ASCII unit as that character and no ASCII character from anything else: then the markup the scanner sees is the
-// markup the parser reads. UTF-8, Latin-1, Windows-1252 and the other single-byte encodings that keep ASCII pass, as
-// do UTF-16 and UTF-32 declared for files that are in them; an encoding the parser does not know is refused too.
+// markup the parser reads. UTF-8, Latin-1 and the other single-byte encodings that keep ASCII pass, as do UTF-16 and
+// UTF-32 declared for files that are in them; an encoding the parser does not know is refused too. Windows-1252
+// keeps ASCII by its table and is decoded by the program itself (readsWindows1252()), as Qt cannot name it on
+// every platform.
 //
 // Behind the parser, check() looks at what it reports (entity declarations, attributes, namespaces in force) with
 // the same bounds, so that a construct the scan missed still ends the reading.
@@ -51,6 +53,10 @@ public:
     // MaxAttributes attributes, more than MaxNamespaces namespace declarations in force. False once the document
     // is refused.
     bool check(const QXmlStreamReader& xml);
+
+    // True once the XML declaration has named Windows-1252 for a file of single bytes: its bytes are then to be
+    // decoded with the program's own table before the parser gets them.
+    bool readsWindows1252() const { return m_windows1252; }
 
     bool refused() const { return !m_refusal.isEmpty(); }
     QString refusal() const { return m_refusal; }
@@ -125,6 +131,7 @@ private:
     // The value of the XML declaration's encoding being read, up to MaxEncodingName characters.
     bool m_inEncoding = false;
     QString m_declaredEncoding;
+    bool m_windows1252 = false;
 
     // The depth of open elements; for each open element that declares namespaces, its depth and their number;
     // the number in force.

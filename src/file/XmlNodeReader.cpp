@@ -1,5 +1,6 @@
 #include "file/XmlNodeReader.h"
 
+#include "core/Windows1252.h"
 #include "file/PrintableText.h"
 #include "file/XmlChars.h"
 
@@ -109,11 +110,16 @@ QString sourceLine(QIODevice& device, qint64 wanted, QStringView encoding)
         bytes.append(char(b));
         return bytes.size() < MaxBytes;
     });
-    QStringDecoder decoder(encoding.isEmpty() ? "UTF-8" : encoding.toLatin1().constData());
-    if (!decoder.isValid()) {
-        decoder = QStringDecoder(QStringDecoder::Utf8);
+    QString text;
+    if (isWindows1252Name(encoding)) {
+        text = fromWindows1252(bytes);
+    } else {
+        QStringDecoder decoder(encoding.isEmpty() ? "UTF-8" : encoding.toLatin1().constData());
+        if (!decoder.isValid()) {
+            decoder = QStringDecoder(QStringDecoder::Utf8);
+        }
+        text = decoder(bytes);
     }
-    QString text = decoder(bytes);
     if (text.startsWith(QChar::ByteOrderMark)) {
         text.remove(0, 1);
     }
@@ -146,7 +152,13 @@ bool XmlNodeReader::feed()
     if (chunk.isEmpty() || !m_scanner.scan(chunk)) {
         return false;
     }
-    m_xml.addData(chunk);
+    if (m_scanner.readsWindows1252()) {
+        // Given text rather than bytes, the parser keeps to it and leaves the declared name alone. The declaration
+        // is ASCII up to its name, so bytes given before the name was read mean the same either way.
+        m_xml.addData(fromWindows1252(chunk));
+    } else {
+        m_xml.addData(chunk);
+    }
     return true;
 }
 
@@ -272,5 +284,6 @@ QString XmlNodeReader::errorMessage()
     }
     const qint64 line = refused ? m_scanner.refusalLine() : errorLine();
     return message + QStringLiteral("\nLinie: %1\n").arg(line) +
-           printableText(sourceLine(m_device, line, m_xml.documentEncoding()));
+           printableText(
+               sourceLine(m_device, line, m_scanner.readsWindows1252() ? u"windows-1252" : m_xml.documentEncoding()));
 }
