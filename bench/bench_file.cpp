@@ -25,6 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <string>
 #include <string_view>
 
@@ -409,6 +413,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+#ifdef __GLIBC__
+    // glibc raises its threshold for mapping a large block to the size of the largest one freed, so a benchmark
+    // run after one that freed a large buffer gets its buffers from reused heap memory and pays no page faults,
+    // while the same benchmark run first pays them on every pass: the order of the benchmarks decided the
+    // comparison of reading with QDomDocument (2.8 times at 1 MB in one process, 1.1 times each in its own).
+    // A fixed threshold makes every large buffer fresh memory, as in a program that reads one file.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

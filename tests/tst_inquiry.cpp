@@ -168,6 +168,12 @@ void TestInquiry::memoLineBreaks_data()
                                   << "a\r\n\r\nb";
     QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << "a\r\nb";
     QTest::newRow("paragraph separator") << QString::fromUtf16(u"a\u2029b") << "a\r\nb";
+    QTest::newRow("CR CR LF") << "a\r\r\nb"
+                              << "a\r\n\r\nb";
+    QTest::newRow("CR LF LF") << "a\r\n\nb"
+                              << "a\r\n\r\nb";
+    QTest::newRow("only breaks") << "\n\r\n\r\u2028"
+                                 << "\r\n\r\n\r\n\r\n";
     QTest::newRow("at the ends") << "\nmitte\r"
                                  << "\r\nmitte\r\n";
     QTest::newRow("other characters kept")
@@ -179,9 +185,16 @@ void TestInquiry::memoLineBreaks()
     QFETCH(QString, given);
     QFETCH(QString, held);
 
+    // A text shared with its giver is copied, and the giver's stays as it was; a text handed over is changed in
+    // its own buffer. Both end alike.
+    const QString before = given;
     Inquiry inquiry;
     inquiry.setText(Field::memProblembeschreibung, given);
     QCOMPARE(inquiry.text(Field::memProblembeschreibung), held);
+    QCOMPARE(given, before);
+    QString own(given.constData(), given.size());
+    inquiry.setText(Field::memLoesungsansatz, std::move(own));
+    QCOMPARE(inquiry.text(Field::memLoesungsansatz), held);
 }
 
 void TestInquiry::otherTextsKeptAsGiven()

@@ -115,11 +115,11 @@ LoadResult InquiryReader::read()
 
     // In document order, with the rules of sheet 5 as clicks would run them.
     FieldRules rules(m_inquiry);
-    for (const Value& value : m_values) {
+    for (Value& value : m_values) {
         if (value.kind == FieldKind::CheckBox || value.kind == FieldKind::RadioButton) {
             rules.setChecked(value.field, value.checked);
         } else {
-            rules.setText(value.field, value.text);
+            rules.setText(value.field, std::move(value.text));
         }
     }
     if (m_failure) {
@@ -167,7 +167,7 @@ void InquiryReader::readValue(const Node& control, const QString& name, const Fi
     case FieldKind::Edit:
     case FieldKind::Memo:
         if (auto text = readText(control, name)) {
-            m_values.push_back({field, kind, *text, false});
+            m_values.push_back({field, kind, std::move(*text), false});
         }
         break;
     case FieldKind::CheckBox:
@@ -200,7 +200,7 @@ std::optional<QString> InquiryReader::readText(const Node& control, const QStrin
     switch (first.kind) {
     case Kind::Text:
     case Kind::CData:
-        return first.text;
+        return std::move(first.text);
     case Kind::Element:
         return readSingleText(first, fieldName);
     default:
@@ -219,7 +219,7 @@ std::optional<QString> InquiryReader::readSingleText(const Node& element, const 
     }
     Node more;
     if ((inner.kind == Kind::Text || inner.kind == Kind::CData) && !m_nodes.nextChild(more, false)) {
-        return inner.text;
+        return std::move(inner.text);
     }
     fail(QStringLiteral("Linie %1: Das Element %2 für das Feld %3 enthält nicht genau einen Textknoten.")
              .arg(element.line)

@@ -2,9 +2,9 @@
 
 #include "inquiry/Inquiry.h"
 
-void FieldRules::setText(Field field, const QString& text)
+void FieldRules::setText(Field field, QString text)
 {
-    m_inquiry.setText(field, text);
+    m_inquiry.setText(field, std::move(text));
 }
 
 void FieldRules::setChecked(Field field, bool checked)

@@ -20,7 +20,7 @@ public:
     explicit FieldRules(Inquiry& inquiry) : m_inquiry(inquiry) {}
 
     // A text changes nothing else.
-    void setText(Field field, const QString& text);
+    void setText(Field field, QString text);
     void setChecked(Field field, bool checked);
 
     // Empties every field in enumeration order, with the rules of every box that changes, then runs the rules of

@@ -13,9 +13,10 @@ Inquiry::Inquiry()
     }
 }
 
-void Inquiry::setText(Field field, const QString& text)
+void Inquiry::setText(Field field, QString text)
 {
-    m_fields[fieldIndex(field)].text = fieldDef(field).kind == FieldKind::Memo ? memoLineBreaks(text) : text;
+    m_fields[fieldIndex(field)].text =
+        fieldDef(field).kind == FieldKind::Memo ? memoLineBreaks(std::move(text)) : std::move(text);
 }
 
 void Inquiry::replaceText(Field field, qsizetype position, qsizetype length, const QString& text)
@@ -33,16 +34,15 @@ bool isLineBreak(QChar c)
 
 } // namespace
 
-QString memoLineBreaks(const QString& text)
+QString memoLineBreaks(QString text)
 {
     // Most texts already hold CR LF alone, and a long memo is not copied for nothing. Otherwise one pass counts the
-    // room the CR LF pairs need and one writes them: appending character by character costs a memo of megabytes
-    // a multiple of reading it.
-    const QChar* begin = text.constData();
-    const QChar* end = begin + text.size();
+    // room the CR LF pairs need, and one writes them from the back into the text grown to that size: a text of its
+    // own grows in its buffer, and a memo of megabytes is neither appended character by character nor copied.
+    const qsizetype oldSize = text.size();
     qsizetype size = 0;
     bool asStored = true;
-    for (const QChar* in = begin; in != end; ++in) {
+    for (const QChar* in = text.constData(), *end = in + oldSize; in != end; ++in) {
         if (*in == u'\r' && in + 1 != end && in[1] == u'\n') {
             ++in;
             size += 2;
@@ -56,20 +56,23 @@ QString memoLineBreaks(const QString& text)
     if (asStored) {
         return text;
     }
-    QString result(size, Qt::Uninitialized);
-    QChar* out = result.data();
-    for (const QChar* in = begin; in != end; ++in) {
-        if (!isLineBreak(*in)) {
-            *out++ = *in;
+    text.resize(size);
+    QChar* const begin = text.data();
+    // Each character keeps its place or moves back, so none is overwritten before it has been moved.
+    QChar* out = begin + size;
+    for (const QChar* in = begin + oldSize; in != begin;) {
+        const QChar c = *--in;
+        if (!isLineBreak(c)) {
+            *--out = c;
             continue;
         }
-        if (*in == u'\r' && in + 1 != end && in[1] == u'\n') {
-            ++in;
+        if (c == u'\n' && in != begin && in[-1] == u'\r') {
+            --in;
         }
-        *out++ = u'\r';
-        *out++ = u'\n';
+        *--out = u'\n';
+        *--out = u'\r';
     }
-    return result;
+    return text;
 }
 
 const FieldDef* fieldNamedInFile(QStringView name)

@@ -31,7 +31,7 @@ public:
     Shade shade(Field field) const { return state(field).shade; }
 
     // These set one value and nothing else; the field rules are FieldRules'.
-    void setText(Field field, const QString& text);
+    void setText(Field field, QString text);
     // Replaces length characters of the text from position on with text; a memo's line breaks in it become CR LF.
     void replaceText(Field field, qsizetype position, qsizetype length, const QString& text);
     void setChecked(Field field, bool checked) { m_fields[fieldIndex(field)].checked = checked; }
@@ -56,8 +56,8 @@ private:
 };
 
 // Every line break of a memo's text (CR LF, a lone CR or LF, U+2028, U+2029) as CR LF; the text itself when it has
-// none to change, without a copy.
-QString memoLineBreaks(const QString& text);
+// none to change, without a copy. A text handed over (moved) is changed in its own buffer.
+QString memoLineBreaks(QString text);
 
 // The field of that name, letters A to Z compared without case and every other character exactly, as a file names
 // its fields; nullptr when there is none.
