@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private slots:
     void nothingToPrint();
     void pdfA();
     void fullDiskKeepsEarlierPdf();
+    void withoutThePrintModule();
 };
 
 void TestPrintTool::sheets_data()
@@ -207,4 +210,34 @@ void TestPrintTool::fullDiskKeepsEarlierPdf()
 }
 
 LUMORA_GUI_TEST_MAIN(TestPrintTool)
+// The tool copied alone into a folder: reading needs no more than Qt Core, not even a platform plugin, while
+// printing says that its module is missing and writes nothing.
+void TestPrintTool::withoutThePrintModule()
+{
+    QTemporaryDir dir;
+    const QString tool = dir.filePath(QFileInfo(QStringLiteral(LUMORA_TOOL)).fileName());
+    QVERIFY(QFile::copy(QStringLiteral(LUMORA_TOOL), tool));
+    const auto run = [&tool](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuchplatform"));
+        process.setProcessEnvironment(environment);
+        process.start(tool, arguments);
+        process.waitForFinished(60000);
+        return ToolRun{process.exitCode(), process.readAllStandardOutput(),
+                       QString::fromUtf8(process.readAllStandardError())};
+    };
+    const QString full = QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml");
+    const ToolRun json = run({QStringLiteral("json"), full});
+    QCOMPARE(json.status, 0);
+    QCOMPARE(json.out, runTool({QStringLiteral("json"), full}).out);
+
+    const QString out = dir.filePath(QStringLiteral("anfrage.pdf"));
+    const ToolRun pdf = run({QStringLiteral("pdf"), full, out});
+    QCOMPARE(pdf.status, 2);
+    QVERIFY2(pdf.err.startsWith(QStringLiteral("lumora-tool: ")) && pdf.err.contains(QStringLiteral("lumora-tool-pdf")),
+             qPrintable(pdf.err));
+    QVERIFY(!QFile::exists(out));
+}
+
 #include "tst_printtool.moc"

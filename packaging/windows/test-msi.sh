@@ -160,6 +160,13 @@ if cmp -s "$work/full.json" "$fixture.json"; then
 else
     fail "lumora-tool json as on Linux" "$(diff "$work/full.json" "$fixture.json" | head -n 5; head -n 5 "$work/err")"
 fi
+# Printing loads the module installed beside the tool.
+(cd "$WINEPREFIX/drive_c" &&
+    wine "C:\\Program Files\\Lumora\\lumora-tool.exe" pdf "$(windows_path "$fixture.xml")" 'C:\anfrage.pdf' \
+        >/dev/null 2>"$work/err") || true
+expect "lumora-tool pdf prints 7 pages" \
+    "$(grep -ao '/Type */Page[s]*' "$WINEPREFIX/drive_c/anfrage.pdf" 2>/dev/null | grep -c 'Page$' || head -n 3 "$work/err")" 7
+rm -f "$WINEPREFIX/drive_c/anfrage.pdf"
 
 start=$(date +%s%N)
 expect "msiexec /x /qn" "$(msiexec /x "$(windows_path "$msi")" /qn /norestart)" 0

@@ -50,4 +50,5 @@ void printError(const QString& message);
 int runJson(const QStringList& arguments);
 int runNormalize(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
+// In the module lumora-tool-pdf (see PdfModule.h).
 int runPdf(const QStringList& arguments);

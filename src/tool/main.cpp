@@ -2,11 +2,11 @@
 
 #include "core/GermanLocale.h"
 #include "core/LumoraError.h"
-#include "fonts/StandInFonts.h"
+#include "tool/PdfModuleLoader.h"
 #include "tool/ToolCommand.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <iterator>
@@ -23,6 +23,18 @@
 
 namespace {
 
+PdfModuleLoader pdfModule;
+
+int runPdfInModule(const QStringList& arguments)
+{
+    QString usageMessage;
+    const int status = pdfModule.run(arguments, usageMessage);
+    if (status == ExitUsage) {
+        throw UsageError(usageMessage);
+    }
+    return status;
+}
+
 // To add a command: a run function (in its own file beside this one, declared in ToolCommand.h) and a line here.
 constexpr ToolCommand commands[] = {
     {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", ToolNeeds::Files, runJson},
@@ -30,7 +42,7 @@ constexpr ToolCommand commands[] = {
     {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", ToolNeeds::Files, runCheck},
     {"pdf", "FILE OUT [--sheets S] [--pdfa]",
      "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B; --pdfa: PDF/A-1b zum Archivieren",
-     ToolNeeds::Painting, runPdf},
+     ToolNeeds::Painting, runPdfInModule},
 };
 
 QString usage()
@@ -69,23 +81,20 @@ const ToolCommand* commandNamed(const QString& name)
     return command == std::end(commands) ? nullptr : command;
 }
 
-// Only printing needs fonts and a platform to paint on; reading, checking and writing files start no more of Qt
-// than its core, so that they run quickly and on a machine without any display or platform plugin.
+// Only printing needs fonts and a platform to paint on, and the module that prints starts them; reading, checking
+// and writing files start no more of Qt than its core, so that they run quickly and on a machine without any
+// display or platform plugin. Null when the module cannot be loaded, which has then been said.
 std::unique_ptr<QCoreApplication> startQt(int& argc, char* argv[])
 {
     const ToolCommand* command = argc > 1 ? commandNamed(QString::fromLocal8Bit(argv[1])) : nullptr;
     if (!command || command->needs == ToolNeeds::Files) {
         return std::make_unique<QCoreApplication>(argc, argv);
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!pdfModule.load()) {
+        printError(QStringLiteral("lumora-tool: %1").arg(pdfModule.errorString()));
+        return nullptr;
     }
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    // On Windows the offscreen platform reads no system fonts: the printout's fonts are registered here, from
-    // the system's font folder or else the stand-ins beside the tool, so that PDFs are drawn and embed them as
-    // the window's printouts do.
-    standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    return app;
+    return std::unique_ptr<QCoreApplication>(pdfModule.start(argc, argv));
 }
 
 } // namespace
@@ -102,6 +111,9 @@ int main(int argc, char* argv[])
 #endif
     qInstallMessageHandler(quietQtMessages);
     const std::unique_ptr<QCoreApplication> app = startQt(argc, argv);
+    if (!app) {
+        return ExitFailed;
+    }
     // A printout dates itself as the window's would.
     useGermanWithoutSystemLocale();
 
