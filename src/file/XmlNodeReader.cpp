@@ -148,7 +148,9 @@ bool XmlNodeReader::feed()
     if (m_scanner.refused()) {
         return false;
     }
-    const QByteArray chunk = m_device.read(ChunkSize);
+    // QIODevice::read() allocates as much as it is asked for: a file is asked for no more than it has left.
+    const qint64 left = m_device.isSequential() ? ChunkSize : m_device.size() - m_device.pos();
+    const QByteArray chunk = m_device.read(std::clamp<qint64>(left, 0, ChunkSize));
     if (chunk.isEmpty() || !m_scanner.scan(chunk)) {
         return false;
     }
