@@ -30,6 +30,8 @@ private slots:
     void filesThatCannotBeRead();
     void lineOfInvalidUtf8_data();
     void lineOfInvalidUtf8();
+    void unpairedSurrogates_data();
+    void unpairedSurrogates();
     void deeplyNestedElements_data();
     void deeplyNestedElements();
     void costlyMarkup_data();
@@ -321,6 +323,61 @@ void TestInquiryReader::lineOfInvalidUtf8()
     QVERIFY2(message.startsWith(QStringLiteral("Encountered incorrectly encoded content.\nLinie: %1\n").arg(line)),
              qPrintable(message));
     QCOMPARE(changes, QStringList());
+}
+
+// UTF-16 and UTF-32 files are held to characters as UTF-8 ones are: a lone half of a surrogate pair is refused at
+// its line, since it is no character and a save could only write it as "?".
+void TestInquiryReader::unpairedSurrogates_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    const auto encoded = [](std::initializer_list<char32_t> ort, int unitSize, bool bigEndian) {
+        QList<char32_t> units;
+        const auto add = [&units](const char* text) {
+            for (const char* c = text; *c; ++c) {
+                units << char32_t(uchar(*c));
+            }
+        };
+        add("<?xml version=\"1.0\"?>\n<ANFRAGE version=\"1.0\">\n<panel>\n<Edit name=\"edStammOrt\"><Text>K");
+        units << ort;
+        add("ln</Text></Edit>\n</panel>\n</ANFRAGE>\n");
+        QByteArray bytes;
+        for (const char32_t unit : units) {
+            for (int k = 0; k < unitSize; ++k) {
+                bytes += char(unit >> (8 * (bigEndian ? unitSize - 1 - k : k)));
+            }
+        }
+        return bytes;
+    };
+    const QString refused = QStringLiteral("Encountered incorrectly encoded content.\nLinie: 4\n");
+    QTest::newRow("UTF-16BE, pair") << encoded({0xD83D, 0xDE00}, 2, true) << QString();
+    QTest::newRow("UTF-16LE, pair") << encoded({0xD83D, 0xDE00}, 2, false) << QString();
+    QTest::newRow("UTF-16BE, first half alone") << encoded({0xD83D}, 2, true) << refused;
+    QTest::newRow("UTF-16LE, second half alone") << encoded({0xDE00}, 2, false) << refused;
+    QTest::newRow("UTF-16BE, halves swapped") << encoded({0xDE00, 0xD83D}, 2, true) << refused;
+    QTest::newRow("UTF-16BE, first half twice") << encoded({0xD83D, 0xD83D, 0xDE00}, 2, true) << refused;
+    QTest::newRow("UTF-32BE, character") << encoded({0x1F600}, 4, true) << QString();
+    QTest::newRow("UTF-32LE, half of a pair") << encoded({0xD800}, 4, false) << refused;
+    QTest::newRow("UTF-32BE, beyond U+10FFFF") << encoded({0x110000}, 4, true) << refused;
+}
+
+void TestInquiryReader::unpairedSurrogates()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QString outcome;
+    QString gotMessage;
+    QStringList changes;
+    loadContent(content, outcome, gotMessage, changes);
+    if (message.isEmpty()) {
+        QCOMPARE(outcome, QStringLiteral("read"));
+        QCOMPARE(changes, QStringList{QString::fromUtf16(u"edStammOrt=K\U0001F600ln")});
+    } else {
+        QCOMPARE(outcome, QStringLiteral("error"));
+        QVERIFY2(gotMessage.startsWith(message), qPrintable(gotMessage));
+        QCOMPARE(changes, QStringList());
+    }
 }
 
 void TestInquiryReader::deeplyNestedElements_data()

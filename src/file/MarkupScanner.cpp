@@ -3,6 +3,7 @@
 #include "core/Windows1252.h"
 #include "file/XmlChars.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QStringDecoder>
@@ -225,6 +226,9 @@ bool MarkupScanner::scan(QByteArrayView bytes)
             for (int k = 0; k < m_unitSize; ++k) {
                 c = (c << 8) | unit[m_bigEndian ? k : m_unitSize - 1 - k];
             }
+            if (!isCharacterUnit(c)) {
+                break;
+            }
         }
         step(c);
         // Lines are counted the way XML reads line ends: CR LF, lone CR and lone LF end one line each.
@@ -238,6 +242,30 @@ bool MarkupScanner::scan(QByteArrayView bytes)
     }
     m_carry = bytes.sliced(units * m_unitSize).toByteArray();
     return true;
+}
+
+bool MarkupScanner::isCharacterUnit(char32_t unit)
+{
+    // Qt's UTF-16 and UTF-32 decoders pass a lone surrogate on as it is, and the parser takes it into the text: a
+    // value no character has, which no UTF-8 file can hold and no file can be saved with. It is refused here as
+    // the parser refuses the like in UTF-8.
+    const bool high = unit >= 0xD800 && unit < 0xDC00;
+    const bool low = unit >= 0xDC00 && unit < 0xE000;
+    bool valid = true;
+    if (m_unitSize == 4) {
+        valid = !high && !low && unit <= 0x10FFFF;
+    } else if (m_afterHighSurrogate) {
+        valid = low;
+        m_afterHighSurrogate = false;
+    } else {
+        valid = !low;
+        m_afterHighSurrogate = high;
+    }
+    if (!valid) {
+        m_markupLine = m_line;
+        refuse(QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."));
+    }
+    return valid;
 }
 
 void MarkupScanner::step(char32_t c)

@@ -32,6 +32,9 @@ class QXmlStreamReader;
 // keeps ASCII by its table and is decoded by the program itself (readsWindows1252()), as Qt cannot name it on
 // every platform.
 //
+// Units of two or four bytes must be characters: a lone half of a surrogate pair (or, in UTF-32, a value beyond
+// U+10FFFF) ends the reading, which Qt's decoders of UTF-16 and UTF-32 would let through.
+//
 // Behind the parser, check() looks at what it reports (entity declarations, attributes, namespaces in force) with
 // the same bounds, so that a construct the scan missed still ends the reading.
 class MarkupScanner
@@ -86,6 +89,7 @@ private:
     };
 
     void detectEncoding();
+    bool isCharacterUnit(char32_t unit);
     void step(char32_t c);
     void openChar(char32_t c);
     void bangChar(char32_t c);
@@ -110,6 +114,7 @@ private:
     int m_unitSize = 0;
     bool m_bigEndian = false;
     QByteArray m_carry; // the first bytes until the encoding is known, then the bytes of a unit cut off by a chunk
+    bool m_afterHighSurrogate = false; // UTF-16: the unit before was the first half of a pair
 
     State m_state = State::Content;
     qint64 m_line = 1;
