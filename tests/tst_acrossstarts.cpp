@@ -20,6 +20,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // What the window keeps across starts, in the settings of a home of the test's own: the recent files, the folder
 // the file dialogs start in, and its own size and place. Each window stands for one start of the program.
 class TestAcrossStarts : public QObject
@@ -31,6 +35,7 @@ private slots:
     void init();
     void recentFilesAcrossStarts();
     void recentFilesKeepEight();
+    void missingRecentFileLeavesTheList_data();
     void missingRecentFileLeavesTheList();
     void dialogsStartInTheFolderLastUsed();
     void windowKeepsItsPlace();
@@ -171,9 +176,26 @@ void TestAcrossStarts::recentFilesKeepEight()
                                  "&5 anfrage7.xml", "&6 anfrage6.xml", "&7 anfrage4.xml", "&8 anfrage3.xml"}));
 }
 
-// A file that is gone says so and leaves the list; the inquiry shown is not given up for it.
+void TestAcrossStarts::missingRecentFileLeavesTheList_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what takes the file's place: "" for nothing
+    QTest::addColumn<QString>("message"); // %1: the file
+    QTest::newRow("gone") << ""
+                          << "Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste entfernt.";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe") << "pipe"
+                            << "Die Datei %1 ist keine gewöhnliche Datei. Sie wurde aus der Liste entfernt.";
+#endif
+    QTest::newRow("a folder") << "folder"
+                              << "Die Datei %1 ist keine gewöhnliche Datei. Sie wurde aus der Liste entfernt.";
+}
+
+// A file that is gone, or is no file any more, says so and leaves the list; the inquiry shown is not given up for it,
+// and a pipe is never opened (it would keep the window waiting).
 void TestAcrossStarts::missingRecentFileLeavesTheList()
 {
+    QFETCH(QString, inPlace);
+    QFETCH(QString, message);
     const QString a = inquiryFile(QStringLiteral("a.xml"), QStringLiteral("Aachen"));
     const QString b = inquiryFile(QStringLiteral("b.xml"), QStringLiteral("Bonn"));
     ScriptedPrompts prompts;
@@ -182,14 +204,20 @@ void TestAcrossStarts::missingRecentFileLeavesTheList()
     trigger(window, "ffnen1");
     trigger(window, "ffnen1");
     QVERIFY(QFile::remove(a));
+#ifdef Q_OS_UNIX
+    if (inPlace == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(a).constData(), 0600), 0);
+    }
+#endif
+    if (inPlace == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(a));
+    }
     window.pcAnfrage()->edit(Field::edStammOrt)->setText(QStringLiteral("Typed"));
     prompts.errors.clear();
 
     recentItem(window, 1)->trigger();
 
-    QCOMPARE(prompts.errors, QStringList{QStringLiteral("Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste "
-                                                        "entfernt.")
-                                             .arg(QDir::toNativeSeparators(a))});
+    QCOMPARE(prompts.errors, QStringList{message.arg(QDir::toNativeSeparators(a))});
     QVERIFY(prompts.saveQuestions.isEmpty());
     QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), QStringLiteral("Typed"));
     QCOMPARE(window.fileName(), b);

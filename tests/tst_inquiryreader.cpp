@@ -360,6 +360,17 @@ void TestInquiryReader::unpairedSurrogates_data()
     QTest::newRow("UTF-32BE, character") << encoded({0x1F600}, 4, true) << QString();
     QTest::newRow("UTF-32LE, half of a pair") << encoded({0xD800}, 4, false) << refused;
     QTest::newRow("UTF-32BE, beyond U+10FFFF") << encoded({0x110000}, 4, true) << refused;
+    // CESU-8 spells each half of a pair as a character of its own, and its decoder passes a lone half on.
+    const auto cesu8 = [](const QByteArray& ort) {
+        return "<?xml version=\"1.0\" encoding=\"CESU-8\"?>\n<ANFRAGE version=\"1.0\">\n<panel>\n"
+               "<Edit name=\"edStammOrt\"><Text>K" +
+               ort + "ln</Text></Edit>\n</panel>\n</ANFRAGE>\n";
+    };
+    if (QStringDecoder("CESU-8").isValid()) {
+        QTest::newRow("CESU-8, pair") << cesu8("\xed\xa0\xbd\xed\xb8\x80") << QString();
+        QTest::newRow("CESU-8, first half alone") << cesu8("\xed\xa0\xbd") << refused;
+        QTest::newRow("CESU-8, second half alone") << cesu8("\xed\xb8\x80") << refused;
+    }
 }
 
 void TestInquiryReader::unpairedSurrogates()

@@ -1,5 +1,5 @@
-#include "FailingDevice.h"
 #include "InquiryTestSupport.h"
+#include "ScriptedSaveSeam.h"
 #include "SmallDisk.h"
 
 #include "core/LumoraError.h"
@@ -11,10 +11,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -49,6 +50,20 @@ QByteArray TestInquiryWriter::readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+namespace {
+
+const QByteArray EarlierFile = "die frühere Fassung\n";
+
+void writeEarlierFile(const QString& path)
+{
+    QFile earlier(path);
+    if (!earlier.open(QIODevice::WriteOnly) || earlier.write(EarlierFile) != EarlierFile.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+} // namespace
 
 void TestInquiryWriter::writesTheFixedLayout_data()
 {
@@ -223,7 +238,7 @@ void TestInquiryWriter::saveIntoMissingFolderFails()
 void TestInquiryWriter::writeErrors_data()
 {
     QTest::addColumn<qint64>("takeAtMost"); // bytes per write, -1 for all
-    QTest::addColumn<qint64>("failAt");     // where a failing device fails; below 0 counts from the end
+    QTest::addColumn<qint64>("failAt");     // where the disk fails; below 0 counts from the end
     QTest::addColumn<bool>("fails");
 
     QTest::newRow("short writes that go on") << qint64(1000) << qint64(0) << false;
@@ -234,6 +249,7 @@ void TestInquiryWriter::writeErrors_data()
     QTest::newRow("error at the last byte") << qint64(-1) << qint64(-1) << true;
 }
 
+// The writes of the save that users run (the window's Save, lumora-tool normalize), through the save seam.
 void TestInquiryWriter::writeErrors()
 {
     QFETCH(qint64, takeAtMost);
@@ -243,39 +259,77 @@ void TestInquiryWriter::writeErrors()
     Inquiry inquiry;
     fillFullInquiry(inquiry);
     const QByteArray expected = inquiryXml(inquiry);
-    FailingDevice device;
-    device.takeAtMost(takeAtMost);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    writeEarlierFile(path);
     if (failAt < 0) {
         failAt += expected.size();
     }
+    ScriptedSaveSeam disk;
+    disk.takeAtMost(takeAtMost);
     if (fails) {
-        device.failAt(failAt, QStringLiteral("Gerät voll"));
+        disk.failWritesAt(failAt, ENOSPC);
     }
     try {
-        SaveInquiry(inquiry, device);
+        SaveInquiryFile(inquiry, path);
         QVERIFY2(!fails, "no error");
-        QCOMPARE(device.received(), expected);
+        QCOMPARE(disk.received(), expected);
+        QCOMPARE(readFile(path), expected);
     } catch (const LumoraError& error) {
         QVERIFY2(fails, qPrintable(error.message()));
-        QCOMPARE(error.message(), QStringLiteral("Gerät voll"));
-        QCOMPARE(device.received(), expected.left(failAt));
+        QCOMPARE(error.message(), QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n%2")
+                                      .arg(QDir::toNativeSeparators(path), systemErrorText(ENOSPC)));
+        QCOMPARE(disk.received(), expected.left(failAt));
+        QCOMPARE(readFile(path), EarlierFile);
     }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("anfrage.xml")});
 }
+
+namespace {
+
+// Puts a folder holding a file where the target is just before the rename, so that the rename fails as the system
+// makes it fail.
+class FolderAtTheTarget : public ScriptedSaveSeam
+{
+public:
+    explicit FolderAtTheTarget(const QString& target) : m_target(target) {}
+
+    int failure(SaveStep step) override
+    {
+        if (step == SaveStep::Rename) {
+            QFile::remove(m_target);
+            QDir().mkdir(m_target);
+            QFile inside(m_target + QStringLiteral("/inside"));
+            inside.open(QIODevice::WriteOnly);
+        }
+        return ScriptedSaveSeam::failure(step);
+    }
+
+private:
+    QString m_target;
+};
+
+} // namespace
 
 void TestInquiryWriter::failedCommitLeavesNoTemporaryFile()
 {
     Inquiry inquiry;
     fillFullInquiry(inquiry);
     QTemporaryDir dir;
-    QSaveFile file(dir.filePath(QStringLiteral("anfrage.xml")));
-    QVERIFY(openSaveFileThatCannotCommit(file));
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    writeEarlierFile(path);
     try {
-        SaveInquiry(inquiry, file);
+        const FolderAtTheTarget seam(path);
+        SaveInquiryFile(inquiry, path);
         QFAIL("no error");
     } catch (const LumoraError& error) {
-        QCOMPARE(error.message(), file.errorString());
-        QVERIFY(!error.message().isEmpty());
+        const QString prefix =
+            QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\n").arg(QDir::toNativeSeparators(path));
+        QVERIFY2(error.message().startsWith(prefix), qPrintable(error.message()));
+        QVERIFY(error.message().size() > prefix.size());
     }
+    QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("anfrage.xml")});
 }

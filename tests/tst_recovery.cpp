@@ -30,6 +30,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 Q_DECLARE_METATYPE(RecoveryChoice)
 
 // The recovery copy: when it is written, who may take it, and what the window does with it. The time is driven
@@ -62,6 +66,8 @@ private slots:
     void removalWinsOverWriteInHand();
     void endingFinishesWriteInHand();
     void failedWriteSaysNothing();
+    void nameThatIsNoFileIsPassedOver_data();
+    void nameThatIsNoFileIsPassedOver();
 
 private:
     QString folder() const { return RecoveryStore::defaultFolder(); }
@@ -745,6 +751,44 @@ void TestRecovery::failedWriteSaysNothing()
     QVERIFY(prompts.events.isEmpty());
     QVERIFY(window.modified());
     QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), QStringLiteral("Kassel"));
+}
+
+void TestRecovery::nameThatIsNoFileIsPassedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("larger than any name") << "large";
+}
+
+// The copy's name file is read at the start, before the window appears: whatever stands in its place, the window
+// appears and offers the copy, restored without a file.
+void TestRecovery::nameThatIsNoFileIsPassedOver()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("pipes and /dev/zero are Unix's");
+#else
+    QFETCH(QString, kind);
+    const QString copy = leaveOrphan(m_data->filePath(QStringLiteral("anfrage.xml")));
+    const QString name = copy.chopped(4) + QStringLiteral(".name");
+    QVERIFY(QFile::remove(name));
+    const QByteArray path = QFile::encodeName(name);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
+    } else {
+        QFile large(name);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(256 * 1024 * 1024));
+    }
+    ScriptedPrompts prompts;
+    prompts.recoveryAnswers = {RecoveryChoice::Restore};
+    TfrmLumora window(prompts, {QStringLiteral("lumora")});
+    QCOMPARE(prompts.recoveryOffers.size(), 1);
+    QCOMPARE(window.fileName(), QString());
+    QCOMPARE(window.pcAnfrage()->edit(Field::edStammOrt)->text(), QStringLiteral("Kassel"));
+#endif
 }
 
 QTEST_MAIN(TestRecovery)

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +24,13 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 // What a save may replace and what it leaves behind, through the window's Save, the writer and lumora-tool
 // normalize (which share the writer).
@@ -38,6 +46,9 @@ private slots:
     void attributesAreKept_data();
     void attributesAreKept();
     void pdfKeepsOwnerAndGroup();
+    void accessListIsKept_data();
+    void accessListIsKept();
+    void extendedAttributesAreKept();
     void longFileNames_data();
     void longFileNames();
     void fileSizeLimitLeavesNoCutOffFile();
@@ -51,7 +62,32 @@ private:
     static Result normalize(const QString& out, const QStringList& runAs = {});
     static QByteArray readFile(const QString& path);
     static mode_t typeOf(const QString& path);
+    // Runs command as the user uid with the group gid and no others; its exit status and output.
+    static std::pair<int, QByteArray> runAs(uid_t uid, gid_t gid, const QStringList& command);
+    static QString accessList(const QString& path);
 };
+
+std::pair<int, QByteArray> TestSaving::runAs(uid_t uid, gid_t gid, const QStringList& command)
+{
+    QProcess process;
+    process.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                              QStringLiteral("--clear-groups")} +
+                      command);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return {-1, QByteArray()};
+    }
+    return {process.exitCode(), process.readAllStandardOutput()};
+}
+
+QString TestSaving::accessList(const QString& path)
+{
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"),
+                  {QStringLiteral("-n"), QStringLiteral("--omit-header"), QStringLiteral("--absolute-names"), path});
+    getfacl.waitForFinished();
+    return QString::fromLocal8Bit(getfacl.readAllStandardOutput());
+}
 
 TestSaving::Result TestSaving::normalize(const QString& out, const QStringList& runAs)
 {
@@ -319,6 +355,101 @@ void TestSaving::pdfKeepsOwnerAndGroup()
     QCOMPARE(after.st_mode & 07777, mode_t(0660));
     QCOMPARE(after.st_uid, owner->pw_uid);
     QCOMPARE(after.st_gid, group->gr_gid);
+}
+
+void TestSaving::accessListIsKept_data()
+{
+    QTest::addColumn<uint>("saver"); // 0: this process (root); else lumora-tool run as this user
+    QTest::newRow("the owner saves") << 2001u;
+    QTest::newRow("the colleague named in the list saves") << 2002u;
+    QTest::newRow("root saves") << 0u;
+}
+
+// A file shared with one colleague by an access list stays shared with just that colleague, whoever saves it: the
+// owner can still read it, the colleague still write it, and the saver's group gets nothing it did not have.
+void TestSaving::accessListIsKept()
+{
+    QFETCH(uint, saver);
+    if (geteuid() != 0) {
+        QSKIP("files of other users and running the tool as them need root");
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty()) {
+        QSKIP("setfacl is missing (package acl)");
+    }
+    for (QDir folder = QFileInfo(QStringLiteral(LUMORA_TOOL)).dir(); !folder.isRoot(); folder.cdUp()) {
+        if (!(QFileInfo(folder.path()).permissions() & QFileDevice::ExeOther)) {
+            QSKIP(qPrintable(QStringLiteral("%1 is closed to other users").arg(folder.path())));
+        }
+    }
+    const uid_t owner = 2001;
+    const uid_t colleague = 2002;
+    const uid_t colleaguesTeammate = 2003; // in the colleague's group
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    const QByteArray name = QFile::encodeName(path);
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
+    SaveInquiryFile(notebook, path);
+    QCOMPARE(::chown(name.constData(), owner, owner), 0);
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+    if (QProcess::execute(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:2002:rw"), path}) != 0) {
+        QSKIP("the file system here keeps no access lists");
+    }
+    const QString listBefore = accessList(path);
+
+    if (saver == 0) {
+        fillFullInquiry(notebook);
+        SaveInquiryFile(notebook, path);
+    } else {
+        const QStringList normalize{QStringLiteral(LUMORA_TOOL), QStringLiteral("normalize"),
+                                    fixturePath(QStringLiteral("inquiry/full.xml")), path};
+        QCOMPARE(runAs(saver, saver, normalize).first, 0);
+    }
+    QCOMPARE(readFile(path), readFixture(QStringLiteral("inquiry/full.xml")));
+    const QString listAfter = accessList(path);
+    if (saver != colleague) {
+        QCOMPARE(listAfter, listBefore);
+    } else {
+        // The colleague cannot give the file back to its owner: the owner keeps its rights by name.
+        QVERIFY2(listAfter.contains(QStringLiteral("user:2001:rw-")), qPrintable(listAfter));
+        QVERIFY2(listAfter.contains(QStringLiteral("user:2002:rw-")), qPrintable(listAfter));
+    }
+    const QStringList cat{QStringLiteral("cat"), path};
+    QCOMPARE(runAs(owner, owner, cat), std::pair(0, readFixture(QStringLiteral("inquiry/full.xml"))));
+    QCOMPARE(runAs(colleague, colleague, cat).first, 0);
+    QVERIFY(runAs(colleaguesTeammate, colleague, cat).first != 0);
+    QVERIFY(runAs(2004, 2004, cat).first != 0);
+    // The colleague may still write it, and so may its owner.
+    const QStringList append{QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral(": >> \"$0\""), path};
+    QCOMPARE(runAs(owner, owner, append).first, 0);
+    QCOMPARE(runAs(colleague, colleague, append).first, 0);
+}
+
+// Notes that the user or another program keeps with the file (a user attribute) stay with it.
+void TestSaving::extendedAttributesAreKept()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("extended attributes are carried over on Linux");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anfrage.xml"));
+    const QByteArray name = QFile::encodeName(path);
+    Inquiry notebook;
+    FieldRules(notebook).ResetFields();
+    SaveInquiryFile(notebook, path);
+    const QByteArray note = "Rückfrage an Talvor offen";
+    if (::setxattr(name.constData(), "user.kommentar", note.constData(), size_t(note.size()), 0) != 0) {
+        QSKIP(qPrintable(QStringLiteral("no user attributes here: %1").arg(qt_error_string(errno))));
+    }
+    fillFullInquiry(notebook);
+    SaveInquiryFile(notebook, path);
+    QByteArray after(256, '\0');
+    const ssize_t size = ::getxattr(name.constData(), "user.kommentar", after.data(), size_t(after.size()));
+    QVERIFY2(size >= 0, qPrintable(qt_error_string(errno)));
+    after.truncate(size);
+    QCOMPARE(after, note);
+#endif
 }
 
 void TestSaving::longFileNames_data()

@@ -9,6 +9,12 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::shared_ptr<QLockFile> lockFile(const QString& path)
@@ -43,12 +49,41 @@ bool takeLock(QLockFile& lock)
     return takeover.tryLock(0) && !saysWhoHoldsIt(lock) && lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
+// A path is a few hundred bytes; on Windows at most 32767 UTF-16 units, which UTF-8 spells in three bytes each.
+constexpr qint64 MaxNameBytes = 128 * 1024;
+
+// The bytes of a name file, if it is a regular file of a name's size. Opened without waiting: a pipe put in its place
+// would keep the window from ever appearing, and a device such as /dev/zero would never end.
+QByteArray readNameBytes(const QString& path)
+{
+    QFile file;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxNameBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+#else
+    const QFileInfo info(path);
+    file.setFileName(path);
+    if (!info.isFile() || info.size() > MaxNameBytes || !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+#endif
+    const QByteArray bytes = file.read(MaxNameBytes + 1);
+    return bytes.size() > MaxNameBytes ? QByteArray() : bytes;
+}
+
 // The bound file's name. A copy of an earlier release may hold a name relative to a working folder that is not
 // known any more: that copy is restored without a file rather than bound to whatever that name finds now.
 QString readName(const QString& path)
 {
-    QFile file(path);
-    const QString name = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    const QString name = QString::fromUtf8(readNameBytes(path));
     return QFileInfo(name).isAbsolute() ? name : QString();
 }
 

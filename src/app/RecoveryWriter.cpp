@@ -1,20 +1,20 @@
 #include "app/RecoveryWriter.h"
 
 #include "core/DiskSync.h"
+#include "core/SaveFile.h"
 #include "file/InquiryWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <exception>
 
 namespace {
 
 // Writes bytes into a new file beside the file's place and waits until they are on the disk; the caller commits it
-// or lets it go.
-bool writeBeside(QSaveFile& file, const QByteArray& bytes)
+// or lets it go. Whether all of it went well.
+bool writeBeside(SaveFile& file, const QByteArray& bytes)
 {
-    return file.open(QIODevice::WriteOnly) && !writeAll(file, bytes) && !flushFile(file) && !syncToDisk(file);
+    return file.open(QIODevice::WriteOnly) && !writeAll(file.device(), bytes) && !file.finishWriting();
 }
 
 } // namespace
@@ -87,9 +87,9 @@ void RecoveryWriter::run()
 
 void RecoveryWriter::writeCopy(const Copy& copy, std::uint64_t generation)
 {
-    // A QSaveFile that is not committed takes its temporary file with it.
-    QSaveFile inquiry(copy.inquiryPath);
-    QSaveFile name(copy.namePath);
+    // A SaveFile that is not committed takes its new file with it.
+    SaveFile inquiry(copy.inquiryPath);
+    SaveFile name(copy.namePath);
     if (!writeBeside(inquiry, inquiryXml(copy.inquiry)) ||
         (!copy.boundFileName.isEmpty() && !writeBeside(name, copy.boundFileName.toUtf8()))) {
         return;
@@ -98,9 +98,11 @@ void RecoveryWriter::writeCopy(const Copy& copy, std::uint64_t generation)
     if (generation != m_generation) {
         return;
     }
+    // A copy whose name could not be put in place keeps the earlier one with the earlier name: a name is never
+    // taken for a copy it does not belong to.
     const bool named =
-        copy.boundFileName.isEmpty() ? !QFile::exists(copy.namePath) || QFile::remove(copy.namePath) : name.commit();
+        copy.boundFileName.isEmpty() ? !QFile::exists(copy.namePath) || QFile::remove(copy.namePath) : !name.commit();
     if (named) {
-        inquiry.commit();
+        [[maybe_unused]] const std::optional<QString> dropped = inquiry.commit();
     }
 }

@@ -318,9 +318,14 @@ void TfrmLumora::ffnen1Click()
 // A file that is gone is not asked about: nothing of the inquiry shown is given up for it.
 void TfrmLumora::openRecentFile(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile()) {
+    if (const QFileInfo info(fileName); !info.isFile()) {
         m_recentFiles.remove(fileName);
-        m_prompts.error(QStringLiteral("Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste entfernt.")
+        // A pipe or a device at that name is there, but holds no inquiry and must not be opened (a pipe would keep
+        // the window waiting).
+        m_prompts.error((info.exists() ? QStringLiteral("Die Datei %1 ist keine gewöhnliche Datei. Sie wurde aus der "
+                                                        "Liste entfernt.")
+                                       : QStringLiteral("Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste "
+                                                        "entfernt."))
                             .arg(QDir::toNativeSeparators(fileName)));
         return;
     }
@@ -413,7 +418,8 @@ bool TfrmLumora::saveInquiryAs()
 // whatever it lacks, and the message only lists what is still to be filled in.
 void TfrmLumora::writeInquiry()
 {
-    SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname);
+    SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname,
+                    [this](const QString& question) { return m_prompts.confirm(question); });
     clearModified();
     setTitleWithFile();
     m_recentFiles.add(sDateiname);

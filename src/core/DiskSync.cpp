@@ -1,7 +1,7 @@
 #include "core/DiskSync.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QFileDevice>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -51,25 +51,11 @@ std::optional<QString> syncToDisk(QFileDevice& file)
         return std::nullopt;
     }
     // errno here, Windows' last error there; taken before anything else can change it.
-    const QString reason = qt_error_string();
-    return QCoreApplication::translate("DiskSync", "Die Daten konnten nicht auf den Datenträger geschrieben werden: %1")
-        .arg(reason);
+    return syncFailedMessage(qt_error_string());
 }
 
-std::optional<QString> commitSaveFile(QSaveFile& file)
+QString syncFailedMessage(const QString& reason)
 {
-    std::optional<QString> failure = flushFile(file);
-    if (!failure) {
-        failure = syncToDisk(file);
-    }
-    if (failure) {
-        file.cancelWriting();
-        // A cancelled QSaveFile removes its temporary file when it is committed.
-        file.commit();
-        return failure;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
+    return QCoreApplication::translate("DiskSync", "Die Daten konnten nicht auf den Datenträger geschrieben werden: %1")
+        .arg(reason);
 }

@@ -7,7 +7,6 @@
 class QByteArray;
 class QFileDevice;
 class QIODevice;
-class QSaveFile;
 
 // A save is done only once its data is on the disk. Thin-provisioned disks and network shares with quotas take
 // every write into the system's cache and report that they have no room only when the data is synced; a save that
@@ -24,6 +23,5 @@ std::optional<QString> flushFile(QFileDevice& file);
 // Datenträger geschrieben werden: ..."), or nullopt; also nullopt where the file system cannot sync at all.
 std::optional<QString> syncToDisk(QFileDevice& file);
 
-// Flushes file, syncs it to the disk and only then commits it; on any failure the writing is cancelled, so that
-// the file it replaces stays as it was and no temporary file is left. The failure's description, or nullopt.
-std::optional<QString> commitSaveFile(QSaveFile& file);
+// "Die Daten konnten nicht auf den Datenträger geschrieben werden: " and the system's reason.
+QString syncFailedMessage(const QString& reason);

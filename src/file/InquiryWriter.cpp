@@ -2,14 +2,13 @@
 
 #include "core/DiskSync.h"
 #include "core/LumoraError.h"
+#include "core/SaveFile.h"
 #include "file/InquiryFormat.h"
-#include "file/SaveFile.h"
 #include "file/XmlChars.h"
 #include "inquiry/Inquiry.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -221,23 +220,7 @@ QByteArray inquiryXml(const Inquiry& inquiry)
     return out;
 }
 
-void SaveInquiry(const Inquiry& inquiry, QIODevice& device)
-{
-    auto* saveFile = qobject_cast<QSaveFile*>(&device);
-    std::optional<QString> failure = writeAll(device, inquiryXml(inquiry));
-    if (failure && saveFile) {
-        saveFile->cancelWriting();
-    } else if (!failure && saveFile) {
-        failure = commitSaveFile(*saveFile);
-    } else if (auto* file = qobject_cast<QFileDevice*>(&device); !failure && file) {
-        failure = flushFile(*file);
-    }
-    if (failure) {
-        throw LumoraError(*failure);
-    }
-}
-
-void SaveInquiryFile(const Inquiry& inquiry, const QString& fileName)
+void SaveInquiryFile(const Inquiry& inquiry, const QString& fileName, const InPlaceConsent& mayWriteInPlace)
 {
     SaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -246,6 +229,17 @@ void SaveInquiryFile(const Inquiry& inquiry, const QString& fileName)
     std::optional<QString> failure = writeAll(file.device(), inquiryXml(inquiry));
     if (!failure) {
         failure = file.commit();
+    }
+    if (failure && file.canWriteInPlace()) {
+        const QString reason = SaveFile::inPlaceReason();
+        const QString question =
+            QCoreApplication::translate("InquiryWriter", "%1\n\nSoll die Datei %2 an Ort und Stelle überschrieben "
+                                                         "werden? Bricht das Schreiben dabei ab, ist sie beschädigt.")
+                .arg(reason, QDir::toNativeSeparators(fileName));
+        if (!mayWriteInPlace || !mayWriteInPlace(question)) {
+            throw LumoraError(saveFailed(fileName, *failure + QStringLiteral("\n") + reason));
+        }
+        failure = file.writeInPlace();
     }
     if (failure) {
         throw LumoraError(saveFailed(fileName, *failure));

@@ -138,6 +138,26 @@ Verdict judgeEncoding(const QByteArray& name, int unitSize, bool bigEndian, cons
     return verdict;
 }
 
+// The parser's own message for bytes that are no characters.
+QString incorrectlyEncodedMessage()
+{
+    return QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.");
+}
+
+// A decoder of a declared encoding may pass a lone half of a surrogate pair on (CESU-8 spells each half as a
+// character of its own): no character, which no UTF-8 file can hold and a save could only write as "?".
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString entitiesMessage()
 {
     return QStringLiteral("Die Datei deklariert Entitäten (<!ENTITY ...>); Anfragedateien enthalten keine.");
@@ -263,7 +283,7 @@ bool MarkupScanner::isCharacterUnit(char32_t unit)
     }
     if (!valid) {
         m_markupLine = m_line;
-        refuse(QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."));
+        refuse(incorrectlyEncodedMessage());
     }
     return valid;
 }
@@ -563,6 +583,10 @@ bool MarkupScanner::check(const QXmlStreamReader& xml)
     if (refused()) {
         return false;
     }
+    if (m_parsedHighSurrogate && xml.tokenType() != QXmlStreamReader::Characters) {
+        refuseParsed(incorrectlyEncodedMessage(), xml.lineNumber());
+        return false;
+    }
     switch (xml.tokenType()) {
     case QXmlStreamReader::DTD:
         if (!xml.entityDeclarations().isEmpty()) {
@@ -581,8 +605,31 @@ bool MarkupScanner::check(const QXmlStreamReader& xml)
             refuseParsed(attributesMessage(), xml.lineNumber());
         } else if (m_parsedNamespaces > MaxNamespaces) {
             refuseParsed(namespacesMessage(), xml.lineNumber());
+        } else if (std::any_of(xml.attributes().begin(), xml.attributes().end(),
+                               [](const QXmlStreamAttribute& a) { return hasLoneSurrogate(a.value()); })) {
+            refuseParsed(incorrectlyEncodedMessage(), xml.lineNumber());
         }
         break;
+    }
+    case QXmlStreamReader::Characters: {
+        // A text may come in pieces, and a pair split between two of them.
+        QStringView text = xml.text();
+        if (std::exchange(m_parsedHighSurrogate, false)) {
+            if (text.isEmpty() || !text.front().isLowSurrogate()) {
+                refuseParsed(incorrectlyEncodedMessage(), xml.lineNumber());
+                break;
+            }
+            text = text.sliced(1);
+        }
+        if (!text.isEmpty() && text.back().isHighSurrogate() &&
+            (text.size() == 1 || !text[text.size() - 2].isHighSurrogate())) {
+            m_parsedHighSurrogate = true;
+            text.chop(1);
+        }
+        if (hasLoneSurrogate(text)) {
+            refuseParsed(incorrectlyEncodedMessage(), xml.lineNumber());
+        }
+        return !refused();
     }
     case QXmlStreamReader::EndElement:
         if (!m_parsedDeclaringElements.empty() && m_parsedDeclaringElements.back().first == m_parsedDepth) {

@@ -33,7 +33,8 @@ class QXmlStreamReader;
 // every platform.
 //
 // Units of two or four bytes must be characters: a lone half of a surrogate pair (or, in UTF-32, a value beyond
-// U+10FFFF) ends the reading, which Qt's decoders of UTF-16 and UTF-32 would let through.
+// U+10FFFF) ends the reading, which Qt's decoders of UTF-16 and UTF-32 would let through. So does a lone half in
+// the parsed text or attributes, which the decoder of a declared encoding such as CESU-8 passes on.
 //
 // Behind the parser, check() looks at what it reports (entity declarations, attributes, namespaces in force) with
 // the same bounds, so that a construct the scan missed still ends the reading.
@@ -114,7 +115,8 @@ private:
     int m_unitSize = 0;
     bool m_bigEndian = false;
     QByteArray m_carry; // the first bytes until the encoding is known, then the bytes of a unit cut off by a chunk
-    bool m_afterHighSurrogate = false; // UTF-16: the unit before was the first half of a pair
+    bool m_afterHighSurrogate = false;  // UTF-16: the unit before was the first half of a pair
+    bool m_parsedHighSurrogate = false; // the parser's last piece of text ended with the first half of a pair
 
     State m_state = State::Content;
     qint64 m_line = 1;

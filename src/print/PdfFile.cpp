@@ -105,6 +105,6 @@ void PdfFile::commit()
     }
     QIODevice::close();
     if (const std::optional<QString> failure = m_file.commit()) {
-        fail(*failure);
+        fail(m_file.canWriteInPlace() ? *failure + QLatin1Char('\n') + SaveFile::inPlaceReason() : *failure);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/LumoraError.h"
-#include "file/SaveFile.h"
+#include "core/SaveFile.h"
 
 #include <QIODevice>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #include "spell/PersonalWordList.h"
 
-#include "core/DiskSync.h"
+#include "core/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +136,12 @@ std::optional<QString> PersonalWordList::add(const QString& word) const
         return failure(file.errorString());
     }
     const ListText list = decode(data);
+    // Appended after half a unit, the word would be read as other characters, and so would all that follows it.
+    if ((list.encoding == Encoding::Utf16LE || list.encoding == Encoding::Utf16BE) && data.size() % 2 != 0) {
+        return failure(QStringLiteral("Das Wörterbuch ist in UTF-16 geschrieben, endet aber mitten in einem Zeichen "
+                                      "(die Datei hat eine ungerade Zahl von Bytes). Bitte das Ende der Datei in "
+                                      "einem Texteditor prüfen."));
+    }
     if (wordsOf(list.text).contains(word)) {
         return std::nullopt;
     }
@@ -150,15 +156,10 @@ std::optional<QString> PersonalWordList::add(const QString& word) const
         return failure(QStringLiteral("Das Wörterbuch ist in Latin-1 (ISO 8859-1) geschrieben, das nicht alle "
                                       "Buchstaben des Wortes kennt."));
     }
-    const qint64 before = file.size();
-    // The word counts as kept only once it is on the disk: a full disk or a lost share may say so only at the sync.
-    std::optional<QString> error =
-        file.write(*bytes) == bytes->size() ? syncToDisk(file) : std::optional<QString>(file.errorString());
-    if (error) {
-        // A word cut off by a full disk would be taken for a word of the list.
-        if (file.size() > before && file.size() <= before + bytes->size()) {
-            file.resize(before);
-        }
+    // The word counts as kept only once it is on the disk and the file closed without an error: a full disk or a
+    // lost share may say so only at the sync or the close. A word cut off by a failure is taken away again, as it
+    // would be taken for a word of the list.
+    if (const std::optional<QString> error = appendAndClose(file, *bytes)) {
         return failure(*error);
     }
     return std::nullopt;

@@ -18,11 +18,16 @@ public:
     std::optional<QString> refusal() const { return m_refusal; }
 
     // Gives the new file, open beside the target, the target's mode, owner and group, as far as the saver may set
-    // them: the owner only for root, the group when the saver belongs to it. A target that does not exist yet leaves
-    // the new file as it was created.
-    void passAttributesTo(QFileDevice& newFile) const;
+    // them: the owner only for root, the group when the saver belongs to it. On Linux also the target's access
+    // control list and its other extended attributes where the file system takes them; where the owner or group
+    // could not be kept, the list gives the former owner and group their rights by name, and the saver's group no
+    // more than the others had. A target that does not exist yet leaves the new file as it was created.
+    // The reason when the target's access control list cannot be given to the new file (which would then be open to
+    // more or fewer people than the target), or nullopt.
+    [[nodiscard]] std::optional<QString> passAttributesTo(QFileDevice& newFile) const;
 
 private:
+    QString m_fileName;
     std::optional<QString> m_refusal;
     bool m_exists = false;
     unsigned m_mode = 0;
