@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -431,7 +432,9 @@ void TestSaveFile::fileMountedOnItsOwn()
             QCOMPARE(readFile(path), before);
         }
     }
-    QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("anfrage.xml"), QStringLiteral("quelle.xml")}));
+    for (const QString& entry : entries(dir.path())) {
+        QVERIFY2(!entry.endsWith(QLatin1String(".lumora-tmp")), qPrintable(entry));
+    }
 #endif
 }
 

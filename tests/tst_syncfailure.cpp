@@ -108,7 +108,7 @@ void TestSyncFailure::writersKeepTheEarlierFile()
     QCOMPARE(entries(dir), entriesBefore);
 }
 
-// The recovery copy's name file is written through QSaveFile: it keeps the name of the last copy that reached the
+// The recovery copy's name file is written through SaveFile: it keeps the name of the last copy that reached the
 // disk.
 void TestSyncFailure::recoveryCopyKeepsItsName()
 {
