@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -465,15 +466,24 @@ void TestSaveFile::closeFailingOnAFuseMount()
     fs.start(python, {fixturePath(QStringLiteral("storage/closefails.py")), backing, mount});
     QVERIFY(fs.waitForStarted());
     const auto unmount = qScopeGuard([&] {
-        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), mount});
-        QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), mount});
+        if (QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), mount}) != 0) {
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), mount});
+        }
         if (!fs.waitForFinished(5000)) {
             fs.kill();
             fs.waitForFinished();
         }
     });
-    // Mounted once the earlier file shows through it.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mount + QStringLiteral("/anfrage.xml")), 10000);
+    // Mounted once the earlier file shows through it; a machine that lets nobody mount (a container without the
+    // right) ends the file system at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(mount + QStringLiteral("/anfrage.xml"))) {
+        if (fs.state() == QProcess::NotRunning || fs.waitForFinished(50)) {
+            QSKIP("the FUSE file system cannot be mounted here");
+        }
+        QVERIFY2(waited.elapsed() < 10000, "the FUSE file system did not come up");
+    }
 
     const QString target = mount + QStringLiteral("/anfrage.xml");
     const ToolRun run = runTool({QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), target});

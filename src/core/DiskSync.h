@@ -14,14 +14,14 @@ class QIODevice;
 
 // Writes all of bytes to device. A file on a full disk takes a short count without an error; writing the rest then
 // brings the error out. The failure's description, or nullopt.
-std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes);
+[[nodiscard]] std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes);
 
 // Writes out what the file's buffer holds and checks that all of it was taken. The failure's description, or nullopt.
-std::optional<QString> flushFile(QFileDevice& file);
+[[nodiscard]] std::optional<QString> flushFile(QFileDevice& file);
 
 // Waits until the disk holds the file's data. The failure's description ("Die Daten konnten nicht auf den
 // Datenträger geschrieben werden: ..."), or nullopt; also nullopt where the file system cannot sync at all.
-std::optional<QString> syncToDisk(QFileDevice& file);
+[[nodiscard]] std::optional<QString> syncToDisk(QFileDevice& file);
 
 // "Die Daten konnten nicht auf den Datenträger geschrieben werden: " and the system's reason.
 QString syncFailedMessage(const QString& reason);

@@ -605,7 +605,8 @@ bool MarkupScanner::check(const QXmlStreamReader& xml)
             refuseParsed(attributesMessage(), xml.lineNumber());
         } else if (m_parsedNamespaces > MaxNamespaces) {
             refuseParsed(namespacesMessage(), xml.lineNumber());
-        } else if (std::any_of(xml.attributes().begin(), xml.attributes().end(),
+        } else if (const QXmlStreamAttributes attributes = xml.attributes();
+                   std::any_of(attributes.begin(), attributes.end(),
                                [](const QXmlStreamAttribute& a) { return hasLoneSurrogate(a.value()); })) {
             refuseParsed(incorrectlyEncodedMessage(), xml.lineNumber());
         }
