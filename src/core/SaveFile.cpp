@@ -199,8 +199,10 @@ std::optional<QString> replaceFile(const QString& newFile, const QString& finalN
         if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
             return std::nullopt;
         }
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-            return qt_error_string();
+        // Gone meanwhile, or moved out of the way without the new file taking its place: the move finishes it.
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            return qt_error_string(int(error));
         }
     }
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
