@@ -331,6 +331,32 @@ QList<PrivacyFinding> findPatientData(const Inquiry& inquiry)
     return result;
 }
 
+QString privacyFieldCaption(Field field)
+{
+    const QString sheet = QString::fromUtf8(sheetDefs()[fieldDef(field).sheet].caption);
+    switch (field) {
+    case Field::memHintergrundSonstigesKategorie:
+        return sheet + QStringLiteral(", Kategorie der Anfrage: Sonstiges");
+    case Field::memHintergrundSonstigesSachverhalt:
+        return sheet + QStringLiteral(", Grund der Anfrage: Sonstiges");
+    case Field::memDokumentePerPost:
+        return sheet + QStringLiteral(", per Post");
+    default:
+        return sheet;
+    }
+}
+
+int lineAt(QStringView text, qsizetype position)
+{
+    int line = 1;
+    const qsizetype end = qMin(position, text.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+            ++line;
+    }
+    return line;
+}
+
 qsizetype codePointOffset(QStringView text, qsizetype position)
 {
     qsizetype lowSurrogates = 0;

@@ -55,5 +55,11 @@ std::span<const Field> privacyFields();
 // The findings of all free texts, field by field, each field's findings in the order of their positions.
 QList<PrivacyFinding> findPatientData(const Inquiry& inquiry);
 
+// Where a free text stands, for people: "2. Problembeschreibung", "7. Dokumente, per Post".
+QString privacyFieldCaption(Field field);
+
+// The line (from 1) of the UTF-16 position in a text whose lines end in CR LF, CR or LF.
+int lineAt(QStringView text, qsizetype position);
+
 // The number of code points in text before the UTF-16 position.
 qsizetype codePointOffset(QStringView text, qsizetype position);
