@@ -102,7 +102,10 @@ void TestPrivacy::findings_data()
     row("month by name", "OP am 3. März 2024", {"date:3. März 2024"});
     row("ISO date", "seit 2024-02-14", {"date:2024-02-14"});
     row("a range", "vom 29.07.2023-01.08.2023", {"date:29.07.2023", "date:01.08.2023"});
-    row("a rule's validity", "gültig ab 01.01.2025 und ab 15.03.2025 gültig", {"date:15.03.2025"});
+    row("a rule's validity", "gültig ab 01.01.2025. Die Aufnahme war am 15.03.2025.", {"date:15.03.2025"});
+    row("a rule taking effect", "Seit dem 1. Juli 2024 ist die Dialyse neu geregelt.", {});
+    row("first and last day of a year", "vom 1. Januar 2024 bis 31.12.2024, Aufnahme 1. März 2024",
+        {"date:1. März 2024"});
     row("a court's decision", "Urteil vom 19.06.2018 – B 1 KR 39/17 R", {});
     row("the file number decides", "am 19.06.2018 (B 1 KR 39/17 R)", {});
     row("a letter of a public body", "Rundschreiben vom 15.08.2024", {});
@@ -248,7 +251,8 @@ void TestPrivacy::toolJsonMatchesTheJsonCommand()
         const auto start = finding[u"start"].toInt();
         const auto length = finding[u"length"].toInt();
         QVERIFY(start + length <= codePoints.size());
-        QCOMPARE(QString::fromUcs4(codePoints.mid(start, length).constData(), length), finding[u"text"].toString());
+        QCOMPARE(QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData() + start), length),
+                 finding[u"text"].toString());
     }
     const QJsonObject first = findings.first().toObject();
     QCOMPARE(first[u"field"].toString(), QStringLiteral("memProblembeschreibung"));

@@ -366,8 +366,15 @@ bool patientDate(QStringView text, qsizetype& position, qsizetype& size)
         month = m.captured(2).toInt();
         withYear = !m.captured(3).isEmpty();
     } else {
-        day = hit.left(2).toString().remove(u'.').toInt();
-        month = 1; // a month's name
+        // "3. März 2024", "1. Nov"
+        static const QStringList months = {"jan", "feb", "mär", "apr", "mai", "jun",
+                                           "jul", "aug", "sep", "okt", "nov", "dez"};
+        const qsizetype dot = hit.indexOf(u'.');
+        day = hit.left(dot).toString().toInt();
+        QString name = hit.mid(dot + 1).trimmed().left(3).toString().toLower();
+        if (name == u"mrz" || name == u"jän")
+            name = name == u"mrz" ? QStringLiteral("mär") : QStringLiteral("jan");
+        month = int(months.indexOf(name)) + 1;
         withYear = hit.back().isDigit();
     }
     if (day < 1 || day > 31 || month < 1 || month > 12)
@@ -389,15 +396,22 @@ bool patientDate(QStringView text, qsizetype& position, qsizetype& size)
             R"(Verordnung|Gesetz|Gesetzes|Richtlinie|Richtlinien|Kodierrichtlinien|DKR|Katalog|Katalogs|)"
             R"(Rundschreiben|Schreiben|Mitteilung|veröffentlicht|Pressemitteilung|Empfehlung|Empfehlungen|Auslegung|)"
             R"(Klarstellung|Bekanntmachung|Änderung|Fortschreibung|Schlichtung|Schlichtungsausschuss|Bundesschiedsstelle|)"
-            R"(Schiedsstelle|Ausgabe|Amtsblatt|Drucksache|FAQ)\b[^\r\n]{0,50}$)"),
+            R"(Schiedsstelle|Ausgabe|Amtsblatt|Drucksache|FAQ)\b(?:(?!\.[ \t]+\p{Lu})[^\r\n]){0,50}$)"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (lookBackMatches(text, position, 70, reference))
         return false;
     static const QRegularExpression courtFile(
         QStringLiteral(
-            R"(^[ \t]*[,–—-]?[ \t]*(?:Az\.?:?[ \t]*)?\p{Lu}[ \t]?\d{1,2}[ \t]\p{Lu}{1,3}[ \t]\d{1,4}/\d{2})"),
+            R"(^[ \t]*[,–—(-]?[ \t]*(?:Az\.?:?[ \t]*)?\p{Lu}[ \t]?\d{1,2}[ \t]\p{Lu}{1,3}[ \t]\d{1,4}/\d{2})"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (courtFile.match(text.mid(position + size, 40)).hasMatch())
+        return false;
+    // "seit dem 1. Juli 2024 neu geregelt", "ab 1.4.2025 gilt": what follows says it dates a rule.
+    static const QRegularExpression takesEffect(
+        QStringLiteral(R"(^(?:(?!\.[ \t]+\p{Lu})[^\r\n]){0,40}?\b(?:gilt|gelten|gültig|in Kraft|geregelt|neu gefasst|)"
+                       R"(geändert|eingeführt|veröffentlicht|verkündet|beschlossen|entschieden|außer Kraft)\b)"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (takesEffect.match(text.mid(position + size, 60)).hasMatch())
         return false;
     return true;
 }
