@@ -3,6 +3,11 @@
 #include "PdfText.h"
 #include "ToolRun.h"
 
+#include "file/InquiryWriter.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
+#include "print/PdfExport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +31,7 @@ private slots:
     void pdfA();
     void fullDiskKeepsEarlierPdf();
     void withoutThePrintModule();
+    void sameTextAsTheWindow();
 };
 
 void TestPrintTool::sheets_data()
@@ -207,6 +213,43 @@ void TestPrintTool::fullDiskKeepsEarlierPdf()
 #else
     QSKIP("needs ulimit");
 #endif
+}
+
+void TestPrintTool::sameTextAsTheWindow()
+{
+    // The window prints its PDF files at its printer's 1200 dpi, the tool at 600: both lay the inquiry out at one
+    // resolution, so every page holds the same text. Lines of every length meet the edge of their box somewhere.
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum Nord"));
+    QStringList paragraphs;
+    for (int i = 1; i <= 400; ++i) {
+        QStringList words;
+        for (int w = 0; w < i % 37 + 1; ++w) {
+            words.append(QStringLiteral("Wort%1").arg(QString(w % 7 + 1, QChar(u'a' + w % 26))));
+        }
+        paragraphs.append(words.join(u' '));
+    }
+    FieldRules(form).setText(Field::memProblembeschreibung, paragraphs.join(QStringLiteral("\r\n")));
+    QTemporaryDir dir;
+    const QString inquiry = dir.filePath(QStringLiteral("anfrage.xml"));
+    SaveInquiryFile(form, inquiry);
+    const QString tool = dir.filePath(QStringLiteral("tool.pdf"));
+    QCOMPARE(runTool(QStringList{"pdf", inquiry, tool}).status, 0);
+    const QString window = dir.filePath(QStringLiteral("window.pdf"));
+    PdfOptions options = a4PdfOptions();
+    options.resolution = 1200;
+    exportPdf(form, window, SheetRange{1, 7}, systemClock(), options);
+
+    PdfText fromTool;
+    PdfText fromWindow;
+    QVERIFY(fromTool.load(tool));
+    QVERIFY(fromWindow.load(window));
+    QVERIFY(fromTool.numPages() > 10);
+    QCOMPARE(fromWindow.numPages(), fromTool.numPages());
+    for (int page = 0; page < fromTool.numPages(); ++page) {
+        QCOMPARE(fromWindow.text(page), fromTool.text(page));
+    }
 }
 
 LUMORA_GUI_TEST_MAIN(TestPrintTool)
