@@ -247,8 +247,14 @@ void TestPrintTool::sameTextAsTheWindow()
     QVERIFY(fromWindow.load(window));
     QVERIFY(fromTool.numPages() > 10);
     QCOMPARE(fromWindow.numPages(), fromTool.numPages());
+    // The date line aside, which each program writes in its own locale.
+    const auto lines = [](const PdfText& pdf, int page) {
+        QStringList result = pdf.text(page).split(u'\n');
+        result.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("gedruckt am:")); });
+        return result;
+    };
     for (int page = 0; page < fromTool.numPages(); ++page) {
-        QCOMPARE(fromWindow.text(page), fromTool.text(page));
+        QCOMPARE(lines(fromWindow, page), lines(fromTool, page));
     }
 }
 

@@ -1,15 +1,26 @@
 #include "print/LayoutDevice.h"
 
+#include "core/LumoraError.h"
 #include "print/PrintStyle.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// A length of one resolution in pixels of another, rounded to the nearest pixel.
+// A length of one resolution in pixels of another, rounded to the nearest pixel. Throws LumoraError when the result
+// leaves the 32-bit range, as the layout's own conversions do.
 int converted(int value, int from, int to)
 {
-    return from == to ? value : int(std::lround(double(value) * to / from));
+    if (from == to) {
+        return value;
+    }
+    const double result = std::round(double(value) * to / from);
+    if (!std::isfinite(result) || result < double(std::numeric_limits<int>::min()) ||
+        result > double(std::numeric_limits<int>::max())) {
+        throw LumoraError(QStringLiteral("Integer-Überlauf"));
+    }
+    return int(result);
 }
 
 } // namespace

@@ -247,6 +247,11 @@ QString TPrintContext::FooterTitle()
     const QString lead = TitleStart + Ellipsis + u' ';
     const QString tail = QString(Ellipsis) + NamesEnd + last;
     if (c.textWidth(lead + tail) > width) {
+        // The last word alone is too long to stand whole beside the surname: the institution is cut after its
+        // last whole word that fits.
+        if (c.textWidth(names + Ellipsis) <= width) {
+            return names + wordFront(c, names, institution, QString(Ellipsis), width) + Ellipsis;
+        }
         const QString shortLead = TitleStart + Ellipsis + NamesEnd;
         return shortLead + characterFront(c, shortLead, last, QString(Ellipsis), width) + Ellipsis;
     }
