@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -222,15 +223,22 @@ void TestPrintTool::sameTextAsTheWindow()
     Inquiry form;
     FieldRules(form).ResetFields();
     FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum Nord"));
-    QStringList paragraphs;
-    for (int i = 1; i <= 400; ++i) {
-        QStringList words;
-        for (int w = 0; w < i % 37 + 1; ++w) {
-            words.append(QStringLiteral("Wort%1").arg(QString(w % 7 + 1, QChar(u'a' + w % 26))));
+    // Paragraphs of words of every length, the same every time: many thousand lines, some of which end a hair's
+    // breadth from the edge of their box at one resolution or the other.
+    QRandomGenerator random(4711);
+    const QString letters = QStringLiteral("eeeeennnniiiisssrrraaattdhulcgmobwfkzpvjyxqäöüß");
+    QString text;
+    while (text.size() < 60000) {
+        const int words = int(random.bounded(1, 80));
+        for (int w = 0; w < words; ++w) {
+            const int length = int(random.bounded(2, 13));
+            for (int c = 0; c < length; ++c) {
+                text += letters[random.bounded(int(letters.size()))];
+            }
+            text += w + 1 < words ? QStringLiteral(" ") : QStringLiteral("\r\n");
         }
-        paragraphs.append(words.join(u' '));
     }
-    FieldRules(form).setText(Field::memProblembeschreibung, paragraphs.join(QStringLiteral("\r\n")));
+    FieldRules(form).setText(Field::memProblembeschreibung, text);
     QTemporaryDir dir;
     const QString inquiry = dir.filePath(QStringLiteral("anfrage.xml"));
     SaveInquiryFile(form, inquiry);
