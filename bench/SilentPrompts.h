@@ -16,7 +16,7 @@ public:
     std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }
     bool printDialog(QPrinter&, const QString&) override { return false; }
-    void printPreview(QPrinter&, const std::function<bool(QPrinter&)>&) override {}
+    bool printPreview(const PreviewDocument&) override { return false; }
     std::unique_ptr<JobProgress> printProgress(const QString&) override
     {
         struct Unseen : JobProgress

@@ -1,11 +1,13 @@
 // The preview of a very long inquiry through the window and its real dialogs, as a user starts it from the menu:
-// how long until the window shows a sign of the work (the progress dialog, or without one the preview itself), and
-// how much memory the whole process holds before the preview, while it is open, and once it is closed.
+// how long until the window shows a sign of the work (the progress dialog, or without one the preview itself) and
+// until the preview shows its first page, and how much memory the whole process holds before the preview, at its
+// peak, while it is open, and once it is closed.
 #include "MemoText.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "printer/PreviewDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,16 +23,16 @@
 
 namespace {
 
-// The resident memory of the whole process in MiB, from /proc/self/status.
-double residentMiB()
+// The resident memory of the whole process in MiB, now or at its peak, from /proc/self/status.
+double residentMiB(const QByteArray& entry = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(entry)) {
+            return line.mid(entry.size()).trimmed().split(' ').first().toDouble() / 1024.0;
         }
     }
     return 0;
@@ -49,6 +50,7 @@ void longPreview(benchmark::State& state)
     double before = 0;
     double open = 0;
     qint64 firstSign = -1;
+    qint64 firstPage = -1;
     QElapsedTimer clock;
     // Answers the message about missing input, notes the first sign of work and closes the preview once it shows.
     QTimer watcher;
@@ -63,12 +65,15 @@ void longPreview(benchmark::State& state)
                 clock.restart();
             } else if (qobject_cast<QProgressDialog*>(widget) && firstSign < 0) {
                 firstSign = clock.elapsed();
-            } else if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(widget)) {
+            } else if (auto* dialog = qobject_cast<PreviewDialog*>(widget)) {
                 if (firstSign < 0) {
                     firstSign = clock.elapsed();
                 }
-                open = residentMiB();
-                dialog->reject();
+                if (dialog->pages()->pagesDrawn() > 0) {
+                    firstPage = clock.elapsed();
+                    open = residentMiB();
+                    dialog->reject();
+                }
             }
         }
     });
@@ -81,6 +86,8 @@ void longPreview(benchmark::State& state)
         QApplication::processEvents();
     }
     state.counters["first_sign_ms"] = double(firstSign);
+    state.counters["first_page_ms"] = double(firstPage);
+    state.counters["rss_peak_MiB"] = residentMiB("VmHWM:");
     state.counters["rss_before_MiB"] = before;
     state.counters["rss_open_MiB"] = open;
     state.counters["rss_after_MiB"] = residentMiB();
@@ -88,7 +95,7 @@ void longPreview(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(longPreview)->Arg(1700 << 10)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(longPreview)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

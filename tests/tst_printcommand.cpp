@@ -34,7 +34,7 @@ private slots:
     void dialogKeepsItsSettings();
     void printerErrorReachesUser();
     void preview();
-    void previewError();
+    void printFromPreview();
     void nothingToPrint();
     void copiesInPdfFile();
     void pdfFileNameOfTheInquiry_data();
@@ -212,7 +212,8 @@ void TestPrintCommand::printerErrorReachesUser()
 
 void TestPrintCommand::preview()
 {
-    // The preview paints the whole inquiry on the window's printer, here a PDF file left by the print dialog.
+    // The preview lays the whole inquiry out for the window's printer, whatever range it was last given, and draws
+    // its pages itself: the PDF file the printer was left writing to is not touched.
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     fill(window);
@@ -222,22 +223,33 @@ void TestPrintCommand::preview()
     prompts.events.clear();
     trigger(window, "Druckvorschau1");
     QCOMPARE(prompts.events, (QStringList{"error", "preview"}));
-    QCOMPARE(titles(file),
-             (QStringList{"1. Stammformblatt", "2. Problembeschreibung", "4. Alternative Lösung", "7. Dokumente"}));
+    QCOMPARE(prompts.previewPages, 4); // sheets 1, 2, 4 and 7
+    QVERIFY(!QFile::exists(file));
+    // The first page is drawn: its title stands dark on white paper.
+    const QImage& page = prompts.previewFirstPage;
+    QCOMPARE(page.pixelColor(0, 0), QColor(Qt::white));
+    bool dark = false;
+    for (int y = 0; y < page.height() / 8 && !dark; ++y) {
+        for (int x = 0; x < page.width() && !dark; ++x) {
+            dark = qGray(page.pixel(x, y)) < 128;
+        }
+    }
+    QVERIFY(dark);
 }
 
-void TestPrintCommand::previewError()
+void TestPrintCommand::printFromPreview()
 {
+    // Printing from the preview goes on as the print command does once the completeness message is shown.
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     fill(window);
-    const QString file = m_dir.filePath(QStringLiteral("fehlt/preview.pdf"));
-    prompts.printDialogAnswers.append(toPdf(file, QPrinter::AllPages, 0, 0, false));
-    trigger(window, "Drucken1");
-    prompts.errors.clear();
+    const QString file = m_dir.filePath(QStringLiteral("aus-der-vorschau.pdf"));
+    prompts.printDialogAnswers.append(toPdf(file));
+    prompts.printFromPreview = true;
     trigger(window, "Druckvorschau1");
-    QCOMPARE(prompts.errors.size(), 2);
-    QVERIFY(prompts.errors.last().contains(QDir::toNativeSeparators(file)));
+    QCOMPARE(prompts.events, (QStringList{"error", "preview", "print"}));
+    QCOMPARE(titles(file),
+             (QStringList{"1. Stammformblatt", "2. Problembeschreibung", "4. Alternative Lösung", "7. Dokumente"}));
 }
 
 void TestPrintCommand::nothingToPrint()
@@ -375,13 +387,15 @@ void TestPrintCommand::cancelledPrintWritesNothing()
 
 void TestPrintCommand::cancelledPreviewCloses()
 {
+    // A preview cancelled while it is laid out is not shown at all.
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     fill(window);
     prompts.cancelAtReport = 2;
     trigger(window, "Druckvorschau1");
     QCOMPARE(prompts.progressCaptions, QStringList{QStringLiteral("Die Druckvorschau wird erstellt …")});
-    QVERIFY(prompts.previewCancelled);
+    QCOMPARE(prompts.previews, 0);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Der Druck wurde abgebrochen."));
     QCOMPARE(prompts.errors.size(), 1);
 }
 

@@ -132,7 +132,7 @@ void TestPrintFrame::footerWithEmptyNames()
 
 void TestPrintFrame::advance_data()
 {
-    // Bottom limit 2870.
+    // Bottom limit 2870; the content stays 3 mm above it, down to 2840.
     QTest::addColumn<int>("curY");
     QTest::addColumn<int>("boxHeight");
     QTest::addColumn<int>("minStep");
@@ -142,12 +142,12 @@ void TestPrintFrame::advance_data()
 
     QTest::newRow("box taller than step") << 1000 << 70 << 90 << 80 << 1170 << 0;
     QTest::newRow("step taller than box") << 1000 << 0 << 40 << 0 << 1040 << 0;
-    QTest::newRow("ends exactly at the limit") << 2740 << 0 << 65 << 0 << 2805 << 0;
-    QTest::newRow("one unit more breaks") << 2741 << 0 << 65 << 0 << 300 << 1;
+    QTest::newRow("ends exactly at the limit") << 2710 << 0 << 65 << 0 << 2775 << 0;
+    QTest::newRow("one unit more breaks") << 2711 << 0 << 65 << 0 << 300 << 1;
     QTest::newRow("element fitted, step does not") << 2800 << 30 << 45 << 0 << 300 << 1;
     // The closing step of sheet 1 moves down by 40 and breaks only when the cursor then stands 40 below the limit.
-    QTest::newRow("closing step of sheet 1") << 2870 << -40 << -40 << 80 << 2910 << 0;
-    QTest::newRow("closing step past the limit") << 2871 << -40 << -40 << 80 << 300 << 1;
+    QTest::newRow("closing step of sheet 1") << 2840 << -40 << -40 << 80 << 2880 << 0;
+    QTest::newRow("closing step past the limit") << 2841 << -40 << -40 << 80 << 300 << 1;
 }
 
 void TestPrintFrame::advance()

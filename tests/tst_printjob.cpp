@@ -336,8 +336,8 @@ void TestPrintJob::cancelledCopiesReachNoTarget()
 
 void TestPrintJob::overflowEndsDocument()
 {
-    // A resolution so high that the page frame's positions overflow in device pixels.
-    RecordingDevice device(PageMetrics{5'000'000, 5'000'000, 100'000, 100'000, 0, 0}, 20, 40);
+    // A resolution so high that the page frame's positions, laid out at 600 dpi, overflow in device pixels.
+    RecordingDevice device(PageMetrics{2'000'000'000, 2'000'000'000, 100'000, 100'000, 0, 0}, 20, 40);
     Inquiry form;
     FieldRules(form).ResetFields();
     fillFields(form, {QStringLiteral("memProblembeschreibung=P")});

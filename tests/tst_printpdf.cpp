@@ -142,6 +142,11 @@ void TestPrintPdf::linesAreDark()
     const int top = pixel(410);
     const int frame = darkest(stamm, QRect(pixel(1000), top - 6, pixel(1800) - pixel(1000), 12));
     QVERIFY2(frame < 64, qPrintable(QString::number(frame)));
+    // On a screen of 100 dpi, where a viewer smooths the edges, a frame still reads firm, not mid-grey.
+    const QImage screen = pdf->page(0)->renderToImage(100, 100);
+    const int onScreen =
+        darkest(screen, QRect(pixel(1000, 100), pixel(410, 100) - 3, pixel(1800, 100) - pixel(1000, 100), 6));
+    QVERIFY2(onScreen < 100, qPrintable(QString::number(onScreen)));
 
     // Inside the squares of sheet 5 (x 310 to 335), clear of their edges: only a cross is drawn there.
     const QImage hintergrund = pdf->page(4)->renderToImage(300, 300);

@@ -3,10 +3,16 @@
 #include "PdfText.h"
 #include "ToolRun.h"
 
+#include "file/InquiryWriter.h"
+#include "inquiry/FieldRules.h"
+#include "inquiry/Inquiry.h"
+#include "print/PdfExport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +32,7 @@ private slots:
     void pdfA();
     void fullDiskKeepsEarlierPdf();
     void withoutThePrintModule();
+    void sameTextAsTheWindow();
 };
 
 void TestPrintTool::sheets_data()
@@ -207,6 +214,56 @@ void TestPrintTool::fullDiskKeepsEarlierPdf()
 #else
     QSKIP("needs ulimit");
 #endif
+}
+
+void TestPrintTool::sameTextAsTheWindow()
+{
+    // The window prints its PDF files at its printer's 1200 dpi, the tool at 600: both lay the inquiry out at one
+    // resolution, so every page holds the same text. Lines of every length meet the edge of their box somewhere.
+    Inquiry form;
+    FieldRules(form).ResetFields();
+    FieldRules(form).setText(Field::edStammInstitution, QStringLiteral("Klinikum Nord"));
+    // Paragraphs of words of every length, the same every time: many thousand lines, some of which end a hair's
+    // breadth from the edge of their box at one resolution or the other.
+    QRandomGenerator random(4711);
+    const QString letters = QStringLiteral("eeeeennnniiiisssrrraaattdhulcgmobwfkzpvjyxqäöüß");
+    QString text;
+    while (text.size() < 60000) {
+        const int words = int(random.bounded(1, 80));
+        for (int w = 0; w < words; ++w) {
+            const int length = int(random.bounded(2, 13));
+            for (int c = 0; c < length; ++c) {
+                text += letters[random.bounded(int(letters.size()))];
+            }
+            text += w + 1 < words ? QStringLiteral(" ") : QStringLiteral("\r\n");
+        }
+    }
+    FieldRules(form).setText(Field::memProblembeschreibung, text);
+    QTemporaryDir dir;
+    const QString inquiry = dir.filePath(QStringLiteral("anfrage.xml"));
+    SaveInquiryFile(form, inquiry);
+    const QString tool = dir.filePath(QStringLiteral("tool.pdf"));
+    QCOMPARE(runTool(QStringList{"pdf", inquiry, tool}).status, 0);
+    const QString window = dir.filePath(QStringLiteral("window.pdf"));
+    PdfOptions options = a4PdfOptions();
+    options.resolution = 1200;
+    exportPdf(form, window, SheetRange{1, 7}, systemClock(), options);
+
+    PdfText fromTool;
+    PdfText fromWindow;
+    QVERIFY(fromTool.load(tool));
+    QVERIFY(fromWindow.load(window));
+    QVERIFY(fromTool.numPages() > 10);
+    QCOMPARE(fromWindow.numPages(), fromTool.numPages());
+    // The date line aside, which each program writes in its own locale.
+    const auto lines = [](const PdfText& pdf, int page) {
+        QStringList result = pdf.text(page).split(u'\n');
+        result.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("gedruckt am:")); });
+        return result;
+    };
+    for (int page = 0; page < fromTool.numPages(); ++page) {
+        QCOMPARE(lines(fromWindow, page), lines(fromTool, page));
+    }
 }
 
 LUMORA_GUI_TEST_MAIN(TestPrintTool)

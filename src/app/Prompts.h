@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class PreviewDocument;
 class QPrinter;
 class QWidget;
 
@@ -63,9 +64,9 @@ public:
     // prtdlg: sheets 1 to 7 as page numbers, page range and selection offered, settings kept on the printer; printing
     // to a file suggests pdfFileName. True when confirmed; the printer then holds the chosen printer, range and pages.
     virtual bool printDialog(QPrinter& printer, const QString& pdfFileName) = 0;
-    // A preview of the job that paint draws on the printer it is given; paint returns false when the user cancelled
-    // it, and the preview then closes. Once closed, the pages it showed are freed.
-    virtual void printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) = 0;
+    // The preview of a laid-out printout, each page drawn as it comes into view; true when the user asked to print
+    // from it. Once closed, the pages it showed are freed.
+    virtual bool printPreview(const PreviewDocument& document) = 0;
     // The progress of a print job, under the caption: a dialog with "Abbrechen" once the job has run for a second.
     virtual std::unique_ptr<JobProgress> printProgress(const QString& caption) = 0;
 

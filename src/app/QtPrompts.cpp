@@ -4,6 +4,7 @@
 #include "app/MessageLayout.h"
 #include "app/PrintProgressDialog.h"
 #include "app/ufrmInfo.h"
+#include "printer/PreviewDialog.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -14,8 +15,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -184,7 +183,7 @@ bool QtPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
 namespace {
 
 // Gives memory that was freed back to the system. glibc keeps the freed heap of a large job (the hundreds of
-// megabytes of a long preview's pictures) for reuse rather than return it.
+// megabytes of a long preview's pages) for reuse rather than return it.
 void returnFreedMemory()
 {
 #if defined(__GLIBC__)
@@ -194,32 +193,15 @@ void returnFreedMemory()
 
 } // namespace
 
-void QtPrompts::printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
+bool QtPrompts::printPreview(const PreviewDocument& document)
 {
+    bool print = false;
     {
-        QPrintPreviewDialog dialog(&printer, m_parent);
-        bool cancelled = false;
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
-            if (!paint(*target)) {
-                cancelled = true;
-                dialog.reject();
-            }
-        });
-        // The first pages are painted as the dialog is shown: a job cancelled then leaves no preview to wait for.
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.show();
-        if (!cancelled) {
-            dialog.exec();
-        }
-        // The printer keeps the pictures of the last preview until its next one: a blank one takes their place.
-        QObject::disconnect(&dialog, &QPrintPreviewDialog::paintRequested, nullptr, nullptr);
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [](QPrinter* target) { QPainter(target).end(); });
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-            preview->updatePreview();
-        }
+        PreviewDialog dialog(document, m_parent);
+        print = dialog.exec() == QDialog::Accepted;
     }
     returnFreedMemory();
+    return print;
 }
 
 std::unique_ptr<JobProgress> QtPrompts::printProgress(const QString& caption)

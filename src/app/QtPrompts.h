@@ -21,7 +21,7 @@ public:
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
-    void printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) override;
+    bool printPreview(const PreviewDocument& document) override;
     std::unique_ptr<JobProgress> printProgress(const QString& caption) override;
     void info(const QString& caption) override;
     PatientDataChoice askAboutPatientData(const QString& text, const QString& proceed) override;

@@ -18,6 +18,7 @@
 #include "help/uFillAusfuellHinweis.h"
 #include "inquiry/FieldRules.h"
 #include "mail/MailSending.h"
+#include "printer/PreviewDocument.h"
 #include "printer/PrintCommand.h"
 
 #include <QCheckBox>
@@ -497,6 +498,11 @@ void TfrmLumora::Drucken1Click()
         return;
     }
     CheckRequiredFields();
+    printWithDialog();
+}
+
+void TfrmLumora::printWithDialog()
+{
     if (!m_prompts.printDialog(printer(), suggestedPdfFileName(sDateiname, m_recentFiles.folder()))) {
         return;
     }
@@ -525,8 +531,8 @@ void TfrmLumora::Drucken1Click()
     }
 }
 
-// The preview shows the whole inquiry as the print command lays it out; printing from the preview prints what it
-// shows. The preview paints from within its own event loop, so errors are shown there and go no further.
+// The preview shows the whole inquiry as the print command lays it out, laid out once and each page drawn when it
+// is shown; printing from the preview goes on as the print command does after the completeness message.
 void TfrmLumora::Druckvorschau1Click()
 {
     CheckRequiredFields();
@@ -535,17 +541,20 @@ void TfrmLumora::Druckvorschau1Click()
         m_prompts.error(message);
         return;
     }
-    m_prompts.printPreview(printer(), [this](QPrinter& target) {
-        bool painted = true;
-        guarded([this, &target, &painted] {
-            painted = runPrintJob(QStringLiteral("Die Druckvorschau wird erstellt …"),
-                                  [this, &target](const PrintProgress& progress) {
-                                      const Inquiry form = m_pcAnfrage->inquiry();
-                                      printOnPrinter(target, form, SheetRange{1, 7}, progress);
-                                  });
+    std::unique_ptr<PreviewDocument> document;
+    const bool laidOut = runPrintJob(
+        QStringLiteral("Die Druckvorschau wird erstellt …"), [this, &document](const PrintProgress& progress) {
+            const Inquiry form = m_pcAnfrage->inquiry();
+            document = std::make_unique<PreviewDocument>(printer(), form, SheetRange{1, 7}, progress);
         });
-        return painted;
-    });
+    if (!laidOut) {
+        statusBar()->showMessage(PrintCancelled().message());
+        return;
+    }
+    if (m_prompts.printPreview(*document)) {
+        document.reset();
+        printWithDialog();
+    }
 }
 
 bool TfrmLumora::runPrintJob(const QString& caption, const std::function<void(const PrintProgress&)>& job)

@@ -70,6 +70,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The print dialog and the job it asks for, as the print command runs them after its completeness message.
+    void printWithDialog();
     void FormCreate();
     void BuildRequiredFieldLists();
     void OpenCommandLineFile();

@@ -3,6 +3,7 @@
 #include "print/PrintContext.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,8 +30,101 @@ void drawCross(TPrintContext& context, int x, int y, int size)
 
 } // namespace
 
+namespace {
+
+// The lines of a box as it is printed line by line, each with its height and the gap below it.
+struct BoxLines
+{
+    QStringList lines;
+    QList<int> heights;
+};
+
+BoxLines boxLines(TPrintContext& context, const QString& text, int width, int MaxLines)
+{
+    Canvas& canvas = context.canvas();
+    BoxLines result;
+    result.lines = context.DrawHelper.SplitIntoLines(canvas, width, text);
+    if (MaxLines > 0 && result.lines.size() > MaxLines) {
+        result.lines.resize(MaxLines);
+    }
+    const FontDef font = canvas.font();
+    canvas.setFont(FontDef{PrintFontName, FieldFontSize, false});
+    const int emptyLine = context.FromDeviceY(canvas.textHeight(LineHeightReference));
+    result.heights.reserve(result.lines.size());
+    for (const QString& line : std::as_const(result.lines)) {
+        const int height = context.FromDeviceY(canvas.textHeight(line));
+        result.heights.append((height == 0 ? emptyLine : height) + LineGap);
+    }
+    canvas.setFont(font);
+    return result;
+}
+
+// The heading of a box on a page it continues to: its caption without a closing colon.
+QString continuedCaption(const QString& caption)
+{
+    QString shown = caption.trimmed();
+    while (shown.endsWith(u':')) {
+        shown.chop(1);
+    }
+    return shown.trimmed() + QStringLiteral(" (Fortsetzung)");
+}
+
+constexpr int ContinuedCaptionSize = 8;
+// From the caption over a continued box down to the box's first line; the frame begins 1 mm above that line.
+constexpr int ContinuedCaptionStep = 50;
+
+// The box line by line, a frame part on every page it spans: at least two lines on each of them, the last two with
+// what follows, and the caption over every part after the first.
+void printLineByLine(TPrintContext& context, const BoxLines& box, int x, int width, bool Marked, const BoxFlow& flow)
+{
+    const qsizetype count = box.lines.size();
+    const auto room = [&context](int height) {
+        return context.CurY + height + FrameOverhang <= context.ContentLimit();
+    };
+    context.Advance(0, LineGap, 0);
+    int top = context.CurY;
+    qsizetype partLines = 0;
+    bool continued = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int height = box.heights[i];
+        bool breakBefore = false;
+        if (partLines == 0) {
+            // A box that begins here shows two lines here, or begins on the next page.
+            const int firstTwo = height + (i + 1 < count ? box.heights[i + 1] : 0);
+            breakBefore = !continued && !room(firstTwo) && !context.AtPageTop();
+        } else if (!room(height)) {
+            breakBefore = true;
+        } else if (i == count - 2 && partLines >= 2 && !room(height + box.heights[i + 1] + flow.keepWithNext)) {
+            // The last line never stands alone on a page, and the last two go with what follows the box.
+            breakBefore = true;
+        }
+        if (breakBefore) {
+            if (partLines > 0) {
+                DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+                continued = true;
+            }
+            context.BreakPage();
+            if (continued && !flow.caption.isEmpty()) {
+                context.SetPrintFont(PrintFontName, ContinuedCaptionSize, false);
+                context.PrintText(x, context.CurY, continuedCaption(flow.caption));
+                context.CurY += ContinuedCaptionStep;
+            }
+            top = context.CurY;
+            partLines = 0;
+        }
+        context.SetPrintFont(PrintFontName, FieldFontSize, false);
+        context.PrintText(x + LineIndent, context.CurY, box.lines[i]);
+        context.CurY += height;
+        ++partLines;
+    }
+    // A box without any line still gets its frame.
+    DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
+}
+
+} // namespace
+
 int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width, int MaxLines, bool Marked,
-                  int MinHeight)
+                  int MinHeight, const BoxFlow& flow)
 {
     TDrawHelper& helper = context.DrawHelper;
     Canvas& canvas = context.canvas();
@@ -39,8 +133,24 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     const int least = std::max(context.FromDeviceY(canvas.textHeight(LineHeightReference)), MinHeight);
     Rect rect{x, context.CurY, x + width, context.CurY + least};
     // Measuring may stop as soon as the box is known not to fit on the rest of the page.
-    int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.BottomLimit - context.CurY);
-    if (context.CurY + height <= context.BottomLimit) {
+    int height = helper.MeasureTextBlock(canvas, rect, text, MaxLines, context.ContentLimit() - context.CurY);
+    const bool fitsHere = context.Fits(height + flow.keepWithNext);
+    std::optional<BoxLines> lines;
+    if (!fitsHere) {
+        lines = boxLines(context, text, width, MaxLines);
+        // A short box goes to the next page whole, where it fits there with what follows it.
+        const bool fitsOnNewPage = TPrintContext::TopAfterBreak + height + flow.keepWithNext <= context.ContentLimit();
+        if (lines->lines.size() <= KeepWholeLines && fitsOnNewPage && !context.AtPageTop()) {
+            context.BreakPage();
+            rect = Rect{x, context.CurY, x + width, context.CurY + least};
+            height = helper.MeasureTextBlock(canvas, rect, text, MaxLines);
+            lines.reset();
+        } else if (context.Fits(height) && lines->lines.size() <= KeepWholeLines) {
+            // Too tall for a page with what follows: it stays whole here, and what follows goes on.
+            lines.reset();
+        }
+    }
+    if (!lines) {
         context.PlaceOnPage();
         rect = Rect{x, context.CurY, x + width, context.CurY + height};
         if (context.Printing) {
@@ -55,54 +165,33 @@ int PrintFieldBox(TPrintContext& context, const QString& text, int x, int width,
     }
 
     // Too tall for the rest of the page: line by line, closing a frame part on every page the box spans.
-    const QStringList lines = helper.SplitIntoLines(canvas, width, text);
-    context.Advance(0, LineGap, 0);
-    int top = context.CurY;
-    bool partHasLines = false;
-    const qsizetype count = MaxLines > 0 ? std::min<qsizetype>(MaxLines, lines.size()) : lines.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString& line = lines[i];
-        context.SetPrintFont(PrintFontName, FieldFontSize, false);
-        int lineHeight = context.FromDeviceY(canvas.textHeight(line));
-        if (lineHeight == 0) {
-            lineHeight = context.FromDeviceY(canvas.textHeight(LineHeightReference));
-        }
-        lineHeight += LineGap;
-        if (!context.Fits(lineHeight)) {
-            // The box began so low that not even its first line fits above the footer: it begins on the next page.
-            if (partHasLines) {
-                DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
-            }
-            context.BreakPage();
-            top = context.CurY;
-            partHasLines = false;
-        }
-        context.PrintText(x + LineIndent, context.CurY, line);
-        partHasLines = true;
-        const bool closed = !context.Fits(2 * lineHeight);
-        if (closed) {
-            DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + lineHeight + FrameOverhang - top,
-                           Marked);
-        }
-        // After a closed frame part this always breaks the page.
-        context.Advance(0, lineHeight, 0);
-        if (closed) {
-            top = context.CurY;
-            partHasLines = false;
-        }
-    }
-    // When the last line closed the part of its page, the box is complete: no empty part follows on a page of its
-    // own. A box without any line still gets its frame.
-    if (partHasLines || count == 0) {
-        DrawFieldFrame(context, top - FrameOverhang, x, width, context.CurY + FrameOverhang - top, Marked);
-    }
+    printLineByLine(context, *lines, x, width, Marked, flow);
     return 0;
 }
 
-namespace {
+int boxStartHeight(TPrintContext& context, const QString& text, int width, const BoxFlow& flow)
+{
+    Canvas& canvas = context.canvas();
+    const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(LineHeightReference))};
+    const int page = context.ContentLimit() - TPrintContext::TopAfterBreak;
+    const int whole = context.DrawHelper.MeasureTextBlock(canvas, rect, text, 0, page) + flow.keepWithNext;
+    if (whole <= page) {
+        const BoxLines lines = boxLines(context, text, width, KeepWholeLines + 1);
+        if (lines.lines.size() <= KeepWholeLines) {
+            return whole;
+        }
+        return std::min(whole, LineGap + lines.heights[0] + lines.heights[1] + FrameOverhang);
+    }
+    const BoxLines lines = boxLines(context, text, width, 2);
+    int start = LineGap + FrameOverhang;
+    for (int height : lines.heights) {
+        start += height;
+    }
+    return start;
+}
 
 // The text a memo box shows: its own, or the placeholder when it is empty but for blanks and line breaks.
-QString shownText(const QString& text, bool Mandatory)
+QString shownMemoText(const QString& text, bool Mandatory)
 {
     if (!trimBlanks(text).isEmpty()) {
         return text;
@@ -112,25 +201,25 @@ QString shownText(const QString& text, bool Mandatory)
            QStringLiteral("\r\n");
 }
 
-} // namespace
-
 int PrintMemoField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
-                   bool Marked, int MinHeight)
+                   bool Marked, int MinHeight, const BoxFlow& flow)
 {
-    return PrintFieldBox(context, shownText(text, Mandatory), x, width, MaxLines, Marked, MinHeight);
+    return PrintFieldBox(context, shownMemoText(text, Mandatory), x, width, MaxLines, Marked, MinHeight, flow);
 }
 
 int measureEditField(TPrintContext& context, const QString& text, int width, bool Mandatory)
 {
     Canvas& canvas = context.canvas();
     const Rect rect{0, 0, width, context.FromDeviceY(canvas.textHeight(LineHeightReference))};
-    return context.DrawHelper.MeasureTextBlock(canvas, rect, shownText(text + QStringLiteral("\r\n"), Mandatory), 0);
+    return context.DrawHelper.MeasureTextBlock(canvas, rect, shownMemoText(text + QStringLiteral("\r\n"), Mandatory),
+                                               0);
 }
 
 int PrintEditField(TPrintContext& context, const QString& text, int x, int width, bool Mandatory, int MaxLines,
-                   bool Marked, int MinHeight)
+                   bool Marked, int MinHeight, const BoxFlow& flow)
 {
-    return PrintMemoField(context, text + QStringLiteral("\r\n"), x, width, Mandatory, MaxLines, Marked, MinHeight);
+    return PrintMemoField(context, text + QStringLiteral("\r\n"), x, width, Mandatory, MaxLines, Marked, MinHeight,
+                          flow);
 }
 
 void DrawFieldFrame(TPrintContext& context, int top, int left, int width, int height, bool Marked)

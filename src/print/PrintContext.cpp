@@ -12,7 +12,6 @@ constexpr int TitleFontSize = 12;
 constexpr int FooterFontSize = 8;
 constexpr int ContinuationTitleX = 330;
 constexpr int TitleY = 230;
-constexpr int TopAfterBreak = 300;
 constexpr int FooterLeftX = 330;
 constexpr int FooterRightMargin = 100;
 constexpr int DateLineOffset = 40;
@@ -69,9 +68,14 @@ void TPrintContext::BreakPage()
     CurY = TopAfterBreak;
 }
 
+bool TPrintContext::AtPageTop() const
+{
+    return CurY <= TopAfterBreak;
+}
+
 void TPrintContext::KeepOnPage(int height)
 {
-    if (!Fits(height) && TopAfterBreak + height <= BottomLimit) {
+    if (!Fits(height) && TopAfterBreak + height <= ContentLimit()) {
         BreakPage();
     }
 }
@@ -147,19 +151,21 @@ QString institutionOf(const Inquiry& form)
 const QString TitleStart = QStringLiteral("Anfrage von ");
 const QString NamesEnd = QStringLiteral("; ");
 
-// A cut this close to the end of a word is moved back to the blank or hyphen before it, so that no word is torn.
-constexpr qsizetype WordCutReach = 12;
+// Where a text may be cut short: at a blank, or after a hyphen.
+bool isCutPoint(const QString& text, qsizetype at)
+{
+    return at > 0 && at < text.size() && (text[at] == u' ' || text[at - 1] == u'-');
+}
 
-// The longest front of the text with which lead, front, ellipsis and tail are at most width pixels wide, moved back
-// to the end of a word, or after a hyphen, where one lies among its last characters. A character is never torn from the
-// mark or the other half of a surrogate pair it belongs to.
-QString elidedFront(Canvas& canvas, const QString& lead, const QString& text, const QString& tail, int width)
+// As wordFront, for a single word too wide to stand whole: cut between two characters, never inside a surrogate
+// pair or before a mark.
+QString characterFront(Canvas& canvas, const QString& lead, const QString& text, const QString& tail, int width)
 {
     qsizetype low = 0;
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (canvas.textWidth(lead + text.left(mid) + Ellipsis + tail) <= width) {
+        if (canvas.textWidth(lead + text.left(mid) + tail) <= width) {
             low = mid;
         } else {
             high = mid - 1;
@@ -168,18 +174,36 @@ QString elidedFront(Canvas& canvas, const QString& lead, const QString& text, co
     while (low > 0 && low < text.size() && (text[low].isLowSurrogate() || text[low].isMark())) {
         --low;
     }
-    if (low < text.size() && text[low] != u' ') {
-        for (qsizetype k = low - 1; k > 0 && k >= low - WordCutReach; --k) {
-            if (text[k] == u' ' || text[k - 1] == u'-') {
-                low = k;
-                break;
-            }
+    return text.left(low);
+}
+
+// The longest front of the text, ended at a blank or after a hyphen, with which lead, front and tail are at most
+// width pixels wide; however far back the cut must go, no word is torn. Empty when not even the first word fits.
+QString wordFront(Canvas& canvas, const QString& lead, const QString& text, const QString& tail, int width)
+{
+    qsizetype low = characterFront(canvas, lead, text, tail, width).size();
+    if (low < text.size()) {
+        while (low > 0 && !isCutPoint(text, low)) {
+            --low;
         }
     }
     while (low > 0 && text[low - 1] == u' ') {
         --low;
     }
     return text.left(low);
+}
+
+// The last word of a text, or what follows its last hyphen when it has no blank: the place, the IK or the number
+// that tells two houses of one name apart. With what stands before it: a blank, a hyphen or nothing.
+std::pair<QString, QString> lastWordOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (qsizetype at = trimmed.size() - 1; at > 0; --at) {
+        if (isCutPoint(trimmed, at)) {
+            return {trimmed.left(at), trimmed.mid(at).trimmed()};
+        }
+    }
+    return {QString(), trimmed};
 }
 
 } // namespace
@@ -195,17 +219,47 @@ QString TPrintContext::FooterTitle()
     const QString widestPage = QStringLiteral("Seite %1 von %1").arg(PageCount);
     const int width = std::max(ToDeviceX(rightAlignedX(widestPage) - FooterGap) - ToDeviceX(FooterLeftX), 0);
     const QString title = InquiryTitle();
-    if (canvas().textWidth(title) <= width) {
+    Canvas& c = canvas();
+    if (c.textWidth(title) <= width) {
         return title;
     }
-    // The institution names the sender: the names give way first, then the end of the institution.
-    const QString institution = NamesEnd + institutionOf(form);
-    if (canvas().textWidth(TitleStart + Ellipsis + institution) <= width) {
-        return TitleStart + elidedFront(canvas(), TitleStart, namesOf(form), institution, width) + Ellipsis +
-               institution;
+    // The sender must stay known: the surname and the institution's last word (its place, its IK) are kept to the
+    // last. The first name gives way first, then the institution's middle, then the surname's front; every cut
+    // falls at a blank or after a hyphen, marked by an ellipsis.
+    const QString firstName = oneLine(form.text(Field::edStammVorname));
+    const QString surname = oneLine(form.text(Field::edStammNachname)).trimmed();
+    const QString institution = institutionOf(form);
+    const QString surnamePart = surname.isEmpty() ? QString() : u' ' + surname;
+    const QString withInstitution = surnamePart + NamesEnd + institution;
+    if (c.textWidth(TitleStart + Ellipsis + withInstitution) <= width) {
+        return TitleStart + wordFront(c, TitleStart, firstName, Ellipsis + withInstitution, width) + Ellipsis +
+               withInstitution;
     }
-    const QString lead = TitleStart + Ellipsis + NamesEnd;
-    return lead + elidedFront(canvas(), lead, institutionOf(form), QString(), width) + Ellipsis;
+    const QString names =
+        TitleStart + (firstName.trimmed().isEmpty() ? QString() : QString(Ellipsis)) + surnamePart + NamesEnd;
+    const auto [head, last] = lastWordOf(institution);
+    const QString end = head.isEmpty() ? QString() : Ellipsis + (head.endsWith(u'-') ? QString() : QStringLiteral(" "));
+    if (c.textWidth(names + end + last) <= width) {
+        return names + wordFront(c, names, head, end + last, width) + end + last;
+    }
+    // Not even the surname and the last word fit beside each other: the surname is cut from its end, and as a last
+    // resort, a single word too wide for the whole footer, between two characters.
+    const QString lead = TitleStart + Ellipsis + u' ';
+    const QString tail = QString(Ellipsis) + NamesEnd + last;
+    if (c.textWidth(lead + tail) > width) {
+        // The last word alone is too long to stand whole beside the surname: the institution is cut after its
+        // last whole word that fits.
+        if (c.textWidth(names + Ellipsis) <= width) {
+            return names + wordFront(c, names, institution, QString(Ellipsis), width) + Ellipsis;
+        }
+        const QString shortLead = TitleStart + Ellipsis + NamesEnd;
+        return shortLead + characterFront(c, shortLead, last, QString(Ellipsis), width) + Ellipsis;
+    }
+    QString front = wordFront(c, lead, surname, tail, width);
+    if (front.isEmpty()) {
+        front = characterFront(c, lead, surname, tail, width);
+    }
+    return lead + front + tail;
 }
 
 void TPrintContext::PrintPageFooter()

@@ -48,13 +48,20 @@ public:
 
     void SetPrintFont(const QString& name, int size, bool bold);
     void PrintText(int x, int y, const QString& text);
-    bool Fits(int height) const { return CurY + height <= BottomLimit; }
+    // Where the content of a page begins after a break, below the continuation title.
+    static constexpr int TopAfterBreak = 300;
+    // The content ends this far above the footer, so that the last line of a page never touches it.
+    static constexpr int FooterClearance = 30;
+    int ContentLimit() const { return BottomLimit - FooterClearance; }
+    bool Fits(int height) const { return CurY + height <= ContentLimit(); }
     // Moves the cursor down by the larger of box height and least step, plus the gap. When the least step no longer
     // fits below the new position, the cursor goes to the top of the next page and a page break is due; the break
     // itself waits for the next element that is placed, so that no page holds only a continuation title.
     void Advance(int BoxHeight, int MinStep, int Gap);
     // The cursor goes to the top of the next page, as Advance does when a step does not fit.
     void BreakPage();
+    // Whether the cursor stands at the top of a page, where breaking the page would win no room.
+    bool AtPageTop() const;
     // Breaks the page when what comes next, height tall, no longer fits below the cursor but fits on a new page: a
     // caption goes to the next page with the box it names.
     void KeepOnPage(int height);

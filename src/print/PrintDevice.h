@@ -39,9 +39,14 @@ public:
     virtual FontDef font() const = 0;
     virtual void setFont(const FontDef& font) = 0;
 
-    // Extent of a text in the current font. An empty text is 0 wide and 0 high.
+    // Extent of a text in the current font, in pixels of the measuring resolution. An empty text is 0 wide and 0
+    // high.
     virtual int textWidth(const QString& text) = 0;
     virtual int textHeight(const QString& text) = 0;
+    // The resolution texts are measured at, in pixels per inch; 0, as a canvas starts, is the device's own. A print
+    // job measures at one resolution on every device, so that lines and pages break alike on all of them; what is
+    // drawn stays in device pixels.
+    virtual void setMeasuringResolution(int pixelsPerInch) = 0;
 
     // The text with its top-left corner at (x, y); textRect shows only what lies inside clip.
     virtual void textOut(int x, int y, const QString& text) = 0;

@@ -1,6 +1,7 @@
 #include "print/PrintJob.h"
 
 #include "core/LumoraError.h"
+#include "print/LayoutDevice.h"
 #include "print/SheetPrinters.h"
 
 void setUpDrawHelper(TDrawHelper& drawHelper, const PageMetrics& metrics)
@@ -20,14 +21,14 @@ void beginSheet(TDrawHelper& drawHelper, int sheet)
 
 namespace {
 
-// A job's context and text layout, set up for the printer.
+// A job's context and text layout, set up for the printer at the resolution every printout is laid out at.
 struct Job
 {
     Job(PrintDevice& device, const Inquiry& form, SheetRange range, const Clock& clock)
-        : context(device, form, drawHelper, clock)
+        : layout(device), context(layout, form, drawHelper, clock)
     {
         context.ReadPageMetrics();
-        setUpDrawHelper(drawHelper, device.metrics());
+        setUpDrawHelper(drawHelper, layout.metrics());
         context.FromSheet = range.from;
         context.ToSheet = range.to;
         context.HasContent.fill(false);
@@ -58,6 +59,7 @@ struct Job
         context.PageCount = context.PageNo;
     }
 
+    LayoutDevice layout;
     TDrawHelper drawHelper;
     TPrintContext context;
     int first = 1;
@@ -86,7 +88,8 @@ int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, con
         return 0;
     }
 
-    device.beginDoc(context.InquiryTitle());
+    PrintDevice& paper = job.layout;
+    paper.beginDoc(context.InquiryTitle());
     try {
         context.Printing = true;
         context.PageNo = 1;
@@ -110,17 +113,17 @@ int printInquiry(PrintDevice& device, const Inquiry& form, SheetRange range, con
                                   .arg(drawn));
         }
     } catch (const PrintCancelled&) {
-        device.abortDoc();
+        paper.abortDoc();
         throw;
     } catch (...) {
         // The document is ended on every path; the first error is the one the user hears of.
         try {
-            device.endDoc();
+            paper.endDoc();
         } catch (...) {
         }
         throw;
     }
-    device.endDoc();
+    paper.endDoc();
     return context.PageCount;
 }
 

@@ -11,9 +11,10 @@ inline const QString PrintFontStandIn = QStringLiteral("Liberation Sans");
 // The font the canvas starts in and that field texts are printed in: Arial, 10 point, not bold.
 constexpr int FieldFontSize = 10;
 
-// Line widths in points. A frame must survive a fax and a copier, which lose the hairlines of a 600 dpi printer;
-// a cross carries the user's choice and must read black in every viewer, also one that smooths its edges.
-constexpr qreal FrameLineWidth = 0.3;
+// Line widths in points. A frame must survive a fax and a copier, which lose the hairlines of a 600 dpi printer, and
+// read firm on a screen of 100 dpi, where a viewer that smooths its edges shows a thinner line in grey; a cross
+// carries the user's choice and must read black in every viewer.
+constexpr qreal FrameLineWidth = 0.5;
 constexpr qreal MarkLineWidth = 0.6;
 
 // Room between two lines of a box, in tenths of a millimetre.
@@ -21,3 +22,8 @@ constexpr int LineGap = 5;
 // An empty line has no height of its own (the canvas measures an empty text 0 high): it is as high as a line that
 // holds this text.
 inline const QString LineHeightReference = QStringLiteral("(");
+
+// The resolution every printout is laid out at, in pixels per inch, whatever the device: texts are measured and
+// positions rounded at this one resolution and only then scaled to the device's, so that a printer, the preview and a
+// PDF file break the same lines and pages. It is that of the PDF files the program writes.
+constexpr int LayoutResolution = 600;

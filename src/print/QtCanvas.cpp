@@ -45,7 +45,8 @@ void ensurePrintFonts()
     Q_UNUSED(once);
 }
 
-QtCanvas::QtCanvas(QPaintDevice& device) : m_device(device), m_metrics(QFont(), &device), m_metricsF(QFont(), &device)
+QtCanvas::QtCanvas(QPaintDevice& device)
+    : m_device(device), m_metrics(QFont(), &device), m_metricsF(QFont(), &device), m_deviceMetrics(QFont(), &device)
 {
     selectFont(FontDef{PrintFontName, FieldFontSize, false});
 }
@@ -89,6 +90,29 @@ void QtCanvas::resetMetrics()
     selectFont(m_font);
 }
 
+void QtCanvas::setMeasuringResolution(int pixelsPerInch)
+{
+    const int resolution = pixelsPerInch == m_device.logicalDpiX() ? 0 : pixelsPerInch;
+    if (resolution == m_measuringResolution) {
+        return;
+    }
+    m_measuringResolution = resolution;
+    m_measuringImage = QImage();
+    if (resolution > 0) {
+        // Qt takes a device's resolution from its dots per metre, rounded back to whole dots per inch.
+        m_measuringImage = QImage(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(resolution / 0.0254);
+        m_measuringImage.setDotsPerMeterX(dotsPerMeter);
+        m_measuringImage.setDotsPerMeterY(dotsPerMeter);
+    }
+    resetMetrics();
+}
+
+qreal QtCanvas::scale() const
+{
+    return m_measuringResolution > 0 ? qreal(m_device.logicalDpiX()) / m_measuringResolution : 1.0;
+}
+
 void QtCanvas::setFont(const FontDef& font)
 {
     if (font != m_font) {
@@ -100,8 +124,10 @@ void QtCanvas::selectFont(const FontDef& font)
 {
     m_font = font;
     m_qfont = toQFont(font);
-    m_metrics = QFontMetrics(m_qfont, &m_device);
-    m_metricsF = QFontMetricsF(m_qfont, &m_device);
+    QPaintDevice* measuring = m_measuringResolution > 0 ? static_cast<QPaintDevice*>(&m_measuringImage) : &m_device;
+    m_metrics = QFontMetrics(m_qfont, measuring);
+    m_metricsF = QFontMetricsF(m_qfont, measuring);
+    m_deviceMetrics = QFontMetricsF(m_qfont, &m_device);
     m_rawFont = QRawFont::fromFont(QFont(m_qfont, &m_device));
     m_current = nullptr;
     for (const auto& advances : m_advances) {
@@ -145,10 +171,104 @@ int QtCanvas::textWidth(const QString& text)
         } else if (isSimple(u)) {
             sum += advance(u);
         } else {
-            return m_metrics.horizontalAdvance(text);
+            const QList<Piece> parts = pieces(text);
+            if (parts.isEmpty()) {
+                return m_metrics.horizontalAdvance(text);
+            }
+            qreal width = 0;
+            for (const Piece& piece : parts) {
+                width += pieceWidth(text, piece);
+            }
+            return qRound(width);
         }
     }
     return int((sum + 32) / 64);
+}
+
+namespace {
+
+// Characters that show nothing of their own: blanks, controls, joiners and direction marks.
+bool isInvisible(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool QtCanvas::isMissing(char32_t c)
+{
+    if (c < 0x300 || isInvisible(c)) {
+        return false;
+    }
+    const auto it = m_current->missing.constFind(c);
+    if (it != m_current->missing.cend()) {
+        return *it;
+    }
+    // The font or one that Qt falls back to has it.
+    return *m_current->missing.insert(c, !m_metricsF.inFontUcs4(c));
+}
+
+QList<QtCanvas::Piece> QtCanvas::pieces(const QString& text)
+{
+    // Qt lays out a character that no font has with a font engine of empty boxes, and takes the digits, blanks
+    // and punctuation after it into that engine's run, which its PDF and picture engines fill black or leave out.
+    // So such a character is cut out of the text, with its marks, and the rest laid out around it.
+    QList<Piece> result;
+    bool anyMissing = false;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
+        qsizetype end = i + (c > 0xffff ? 2 : 1);
+        if (!isMissing(c)) {
+            i = end;
+            continue;
+        }
+        while (end < text.size() &&
+               (text[end].isMark() || text[end].isLowSurrogate() || text[end].unicode() == 0x200d ||
+                (text[end].unicode() >= 0xfe00 && text[end].unicode() <= 0xfe0f))) {
+            ++end;
+        }
+        if (i > start) {
+            result.append(Piece{start, i - start, false});
+        }
+        result.append(Piece{i, end - i, true});
+        anyMissing = true;
+        start = i = end;
+    }
+    if (!anyMissing) {
+        return {};
+    }
+    if (start < text.size()) {
+        result.append(Piece{start, text.size() - start, false});
+    }
+    return result;
+}
+
+qreal QtCanvas::missingAdvance() const
+{
+    return m_metricsF.horizontalAdvance(QChar(u'0'));
+}
+
+qreal QtCanvas::pieceWidth(const QString& text, const Piece& piece)
+{
+    if (piece.missing) {
+        return missingAdvance();
+    }
+    return m_metricsF.horizontalAdvance(text.mid(piece.start, piece.length));
 }
 
 int QtCanvas::textHeight(const QString& text)
@@ -167,7 +287,7 @@ const QList<quint32>& QtCanvas::blankGlyphs(const QRawFont& font)
     return m_blankGlyphs.back().second;
 }
 
-bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
+bool QtCanvas::drawSimpleText(QPointF baseline, const QString& text)
 {
     // A text of simple characters that the font has, laid out as the font engine lays it out without kerning: one
     // glyph per character, each at the sum of the advances before it. Anything else takes Qt's full text layout.
@@ -183,7 +303,10 @@ bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
     QList<QPointF> keptPositions;
     keptGlyphs.reserve(glyphs.size());
     keptPositions.reserve(glyphs.size());
-    qint64 x = 0; // 1/64 pixel
+    // The advances are those the text was measured with, so the text is as wide on the device as the layout took
+    // it to be.
+    const qreal toDevice = scale() / 64.0;
+    qint64 x = 0; // 1/64 pixel of the measuring resolution
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (glyphs[i] == 0 || !isSimple(c)) {
@@ -191,7 +314,7 @@ bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
         }
         if (!blanks.contains(glyphs[i])) {
             keptGlyphs.append(glyphs[i]);
-            keptPositions.append(QPointF(x / 64.0, 0));
+            keptPositions.append(QPointF(x * toDevice, 0));
         }
         const int known = c < m_current->latin.size() ? m_current->latin[c] : -1;
         x += known >= 0 ? known : advance(c);
@@ -210,7 +333,40 @@ bool QtCanvas::drawSimpleText(QPoint baseline, const QString& text)
 void QtCanvas::drawText(int x, int y, const QString& text)
 {
     // QPainter puts the baseline at the point; the print code gives the top-left corner of the text.
-    const QPoint baseline(x, y + m_metrics.ascent());
+    const QPointF baseline(x, y + qRound(m_deviceMetrics.ascent()));
+    const QList<Piece> parts = pieces(text);
+    if (parts.isEmpty()) {
+        drawRun(baseline, text);
+        return;
+    }
+    qreal offset = 0; // pixels of the measuring resolution
+    for (const Piece& piece : parts) {
+        const QPointF at(baseline.x() + offset * scale(), baseline.y());
+        if (piece.missing) {
+            drawMissingBox(at);
+        } else {
+            drawRun(at, text.mid(piece.start, piece.length));
+        }
+        offset += pieceWidth(text, piece);
+    }
+}
+
+void QtCanvas::drawMissingBox(QPointF baseline)
+{
+    // An outline, never a filled box, which would read as text blacked out; as wide as a digit, as tall as a capital.
+    const qreal width = missingAdvance() * scale();
+    const qreal height = m_deviceMetrics.capHeight() > 0 ? m_deviceMetrics.capHeight() : m_deviceMetrics.ascent() * 0.7;
+    m_painter->save();
+    QPen pen(Qt::black, std::max<qreal>(m_deviceMetrics.lineWidth(), 1.0));
+    pen.setJoinStyle(Qt::MiterJoin);
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(QRectF(baseline.x() + width * 0.15, baseline.y() - height, width * 0.7, height));
+    m_painter->restore();
+}
+
+void QtCanvas::drawRun(QPointF baseline, const QString& text)
+{
     if (!text.contains(u' ') && !text.contains(QChar::Nbsp)) {
         m_painter->drawText(baseline, text);
         return;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -36,21 +37,25 @@ public:
     const QString& text(Field field) const { return c.form.text(field); }
     bool checked(Field field) const { return c.form.isChecked(field); }
 
-    int edit(Field field, int x, int width, bool mandatory, int maxLines, bool marked)
+    int edit(Field field, int x, int width, bool mandatory, int maxLines, bool marked, const BoxFlow& flow)
     {
-        return PrintEditField(c, text(field), x, width, mandatory, maxLines, marked);
+        return PrintEditField(c, text(field), x, width, mandatory, maxLines, marked, 0, flow);
     }
-    int memo(Field field, int x, int width, bool mandatory, int maxLines, bool marked)
+    int memo(Field field, int x, int width, bool mandatory, int maxLines, bool marked, const BoxFlow& flow)
     {
-        return PrintMemoField(c, text(field), x, width, mandatory, maxLines, marked);
+        return PrintMemoField(c, text(field), x, width, mandatory, maxLines, marked, 0, flow);
     }
-    int box(Field field, int x, int width) { return PrintFieldBox(c, text(field), x, width, NoLineLimit, Unmarked); }
+    int box(Field field, int x, int width, const BoxFlow& flow)
+    {
+        return PrintFieldBox(c, text(field), x, width, NoLineLimit, Unmarked, 0, flow);
+    }
     // A caption that would end a page while its box begins on the next one goes there with the box: the steps
-    // between them and the box's first line stay on one page. Leaves the box's font set.
-    void keepWithBox(int steps)
+    // between them and the start of the box (all of a short one, two lines of a long one) stay on one page. The
+    // text as the box shows it. Leaves the box's font set.
+    void keepWithBox(int steps, const QString& shown, int width, const BoxFlow& flow = {})
     {
         font(10);
-        c.KeepOnPage(steps + measureEditField(c, QStringLiteral("x"), 1570, Optional));
+        c.KeepOnPage(steps + boxStartHeight(c, shown, width, flow));
     }
 
     void endRow(int height)
@@ -86,7 +91,8 @@ void printChoiceGroup(SheetLayout& s, const ChoiceGroup& group)
     s.caption(group.sonstiges, 345, context.CurY + 10);
     // The box stands right of the button, in the same row.
     s.font(10);
-    const int height = s.memo(group.sonstigesMemo, 580, 1200, s.checked(group.sonstiges), NoLineLimit, Unmarked);
+    const BoxFlow flow{QString::fromUtf8(group.sonstigesMemoSpoken)};
+    const int height = s.memo(group.sonstigesMemo, 580, 1200, s.checked(group.sonstiges), NoLineLimit, Unmarked, flow);
     context.Advance(height, 90, 80);
 }
 
@@ -100,7 +106,8 @@ bool printFreeText(TPrintContext& context, const char* title, Label label, Label
     context.CurY = 450;
     s.font(10);
     const QString text = s.text(memo);
-    context.CurY += PrintMemoField(context, text, 300, 1570, Mandatory, NoLineLimit, Unmarked);
+    context.CurY +=
+        PrintMemoField(context, text, 300, 1570, Mandatory, NoLineLimit, Unmarked, 0, BoxFlow{labelCaption(label)});
     return !text.isEmpty();
 }
 
@@ -116,11 +123,12 @@ void printNameRow(SheetLayout& s, TPrintContext& context)
         int width;
         bool mandatory;
         bool marked;
+        Label caption;
     };
-    const NameBox nameRow[] = {{Field::cmbStammAnrede, 330, 110, Optional, Marked},
-                               {Field::edStammTitel, 450, 130, Optional, Unmarked},
-                               {Field::edStammVorname, 590, 650, Mandatory, Unmarked},
-                               {Field::edStammNachname, 1250, 650, Mandatory, Unmarked}};
+    const NameBox nameRow[] = {{Field::cmbStammAnrede, 330, 110, Optional, Marked, Label::lblStammAnrede},
+                               {Field::edStammTitel, 450, 130, Optional, Unmarked, Label::lblStammTitel},
+                               {Field::edStammVorname, 590, 650, Mandatory, Unmarked, Label::lblStammVorname},
+                               {Field::edStammNachname, 1250, 650, Mandatory, Unmarked, Label::lblStammNachname}};
     // Salutation and title are most often empty, and their boxes are far too narrow for "< keine Eingabe >", which
     // would stand there torn into four lines: a dash says the same on one.
     const auto shown = [&s](const NameBox& box) {
@@ -147,10 +155,29 @@ void printNameRow(SheetLayout& s, TPrintContext& context)
 
     s.font(10);
     context.RowHeight = 0;
+    const int rowTop = context.CurY;
+    // A name longer than a page continues over the pages after it; the boxes that fit stand at the row's top, so
+    // they are printed first, each as tall as it is, and the long one after them.
+    const bool rowFits = context.Fits(nameRowHeight);
+    std::vector<const NameBox*> order;
     for (const NameBox& box : nameRow) {
-        context.RowHeight =
-            std::max(context.RowHeight, PrintEditField(context, shown(box), box.x, box.width, box.mandatory,
-                                                       NoLineLimit, box.marked, nameRowHeight));
+        if (rowFits || context.Fits(measureEditField(context, shown(box), box.width, box.mandatory))) {
+            order.push_back(&box);
+        }
+    }
+    for (const NameBox& box : nameRow) {
+        if (std::find(order.begin(), order.end(), &box) == order.end()) {
+            order.push_back(&box);
+        }
+    }
+    bool continued = false;
+    for (const NameBox* box : order) {
+        const int height =
+            PrintEditField(context, shown(*box), box->x, box->width, box->mandatory, NoLineLimit, box->marked,
+                           rowFits ? nameRowHeight : 0, BoxFlow{labelCaption(box->caption)});
+        continued = continued || context.CurY != rowTop;
+        // A continued box has moved the cursor below its last line, which the row's step starts from.
+        context.RowHeight = continued ? 0 : std::max(context.RowHeight, height);
     }
     context.Advance(context.RowHeight, 90, 80);
 }
@@ -174,12 +201,13 @@ void printAddressRows(SheetLayout& s, TPrintContext& context)
              {Label::lblStammFax, Field::edStammFax, 570, false},
              {Label::lblStammEMail, Field::edStammEMail, 1570, true},
          }) {
-        s.keepWithBox(40);
+        const BoxFlow flow{labelCaption(row.label)};
+        s.keepWithBox(40, shownMemoText(s.text(row.field) + QStringLiteral("\r\n"), row.mandatory), row.width, flow);
         s.font(8);
         s.caption(row.label, 300, context.CurY);
         context.Advance(0, 40, 0);
         s.font(10);
-        s.endRow(s.edit(row.field, 330, row.width, row.mandatory, NoLineLimit, row.mandatory));
+        s.endRow(s.edit(row.field, 330, row.width, row.mandatory, NoLineLimit, row.mandatory, flow));
     }
 }
 
@@ -205,7 +233,8 @@ bool PrintStamm(TPrintContext& context)
     s.caption(Label::lblStammInstitution, 300, 370);
     context.CurY = 410;
     s.font(10);
-    s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked));
+    s.endRow(s.edit(Field::edStammInstitution, 330, 1570, Mandatory, NoLineLimit, Marked,
+                    BoxFlow{labelCaption(Label::lblStammInstitution)}));
 
     printNameRow(s, context);
     printAddressRows(s, context);
@@ -251,9 +280,14 @@ bool PrintHintergrund(TPrintContext& context)
     printChoiceGroup(s, categoryGroup());
     context.Advance(0, 45, 0);
 
-    // The headings stay with the group, whose first two choices stand on one page: 90 and 45 below the headings,
-    // 45 to the second choice and 45 below it.
-    context.KeepOnPage(90 + 45 + 45 + 45);
+    // The headings stay with the group, and the five reasons stand on one page: 90 and 45 below the headings, 45
+    // between the named reasons and 65 below the fourth, then the row of "Sonstiges" with the start of its box.
+    const ChoiceGroup& reasons = reasonGroup();
+    s.font(10);
+    const int sonstigesRow = std::max(
+        15 + 25,
+        boxStartHeight(context, shownMemoText(s.text(reasons.sonstigesMemo), s.checked(reasons.sonstiges)), 1200));
+    context.KeepOnPage(90 + 45 + 45 + 45 + 45 + 65 + sonstigesRow);
     s.font(10);
     s.caption(Label::lblHintergrundSachverhaltAuswahl, 300, context.CurY);
     context.Advance(0, 90, 0);
@@ -261,7 +295,7 @@ bool PrintHintergrund(TPrintContext& context)
     s.caption(Label::lblHintergrundKatSachverhalt, 300, context.CurY);
     context.Advance(0, 45, 0);
 
-    printChoiceGroup(s, reasonGroup());
+    printChoiceGroup(s, reasons);
 
     s.font(8);
     DrawCheckBox(context, 310, context.CurY + 5, 25, s.checked(Field::cbHintergrundKeinStreitfall));
@@ -289,26 +323,30 @@ bool PrintRelevanz(TPrintContext& context)
     context.CurY = 490;
     s.caption(Label::lblRelevanzDiesesJahr, 310, context.CurY + 15);
     s.font(10);
-    const int thisYear = s.edit(Field::edRelevanzAnzahlDiesesJahr, 500, 400, Optional, NoLineLimit, Unmarked);
+    const int thisYear = s.edit(Field::edRelevanzAnzahlDiesesJahr, 500, 400, Optional, NoLineLimit, Unmarked,
+                                BoxFlow{labelCaption(Label::lblRelevanzDiesesJahr)});
     s.font(8);
     s.caption(Label::lblRelevanzVorherigesJahr, 1015, context.CurY + 15);
     s.font(10);
-    const int lastYear = s.edit(Field::edRelevanzAnzahlVorherigesJahr, 1300, 400, Optional, NoLineLimit, Unmarked);
+    const int lastYear = s.edit(Field::edRelevanzAnzahlVorherigesJahr, 1300, 400, Optional, NoLineLimit, Unmarked,
+                                BoxFlow{labelCaption(Label::lblRelevanzVorherigesJahr)});
     context.RowHeight = std::max(thisYear, lastYear);
     context.Advance(context.RowHeight, 40, 40);
 
     s.font(8);
     s.caption(Label::lblRelevanzAnzahlKliniken, 310, context.CurY + 15);
     s.font(10);
-    context.RowHeight = s.edit(Field::edRelevanzAnzahlKliniken, 1300, 400, Optional, NoLineLimit, Unmarked);
+    context.RowHeight = s.edit(Field::edRelevanzAnzahlKliniken, 1300, 400, Optional, NoLineLimit, Unmarked,
+                               BoxFlow{labelCaption(Label::lblRelevanzAnzahlKliniken)});
     context.Advance(context.RowHeight, 80, 40);
 
-    s.keepWithBox(50);
+    const BoxFlow pexalFlow{labelCaption(Label::lblRelevanzPexalSystem)};
+    s.keepWithBox(50, s.text(Field::memRelevanzPexalSystem), 1570, pexalFlow);
     s.font(8);
     s.caption(Label::lblRelevanzPexalSystem, 310, context.CurY);
     s.font(10);
     context.Advance(0, 50, 0);
-    context.RowHeight = s.box(Field::memRelevanzPexalSystem, 300, 1570);
+    context.RowHeight = s.box(Field::memRelevanzPexalSystem, 300, 1570, pexalFlow);
     context.CurY += context.RowHeight;
 
     const QString input = s.text(Field::edRelevanzAnzahlDiesesJahr) + s.text(Field::edRelevanzAnzahlVorherigesJahr) +
@@ -326,17 +364,19 @@ bool PrintDokumente(TPrintContext& context)
     s.caption(Label::lblDokumente, 310, context.CurY);
     context.Advance(0, 40, 0);
     s.font(10);
-    context.CurY += s.box(Field::memDokumente, 300, 1570);
+    context.CurY += s.box(Field::memDokumente, 300, 1570, BoxFlow{labelCaption(Label::lblDokumente)});
     context.Advance(0, 90, 0);
 
-    s.keepWithBox(80 + 40);
+    // The check box below the second box stays with that box's last lines: 45 down to it, 45 for its row.
+    const BoxFlow perPostFlow{labelCaption(Label::lblDokumentePerPost), 45 + 45};
+    s.keepWithBox(80 + 40, s.text(Field::memDokumentePerPost), 1570, perPostFlow);
     s.font(8);
     s.caption(Label::lblDokumenteRelevantPerPost, 310, context.CurY);
     context.Advance(0, 80, 0);
     s.caption(Label::lblDokumentePerPost, 310, context.CurY);
     context.Advance(0, 40, 0);
     s.font(10);
-    context.CurY += s.box(Field::memDokumentePerPost, 300, 1570);
+    context.CurY += s.box(Field::memDokumentePerPost, 300, 1570, perPostFlow);
 
     s.font(8);
     context.Advance(0, 45, 0);

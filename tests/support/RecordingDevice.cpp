@@ -62,7 +62,12 @@ QStringList RecordingDevice::texts() const
 
 int RecordingDevice::textWidth(const QString& text)
 {
-    return int(text.size()) * m_charWidth;
+    if (m_charPoints > 0) {
+        const int resolution = m_measuring > 0 ? m_measuring : m_metrics.pixelsPerInchX;
+        return qRound(text.size() * m_charPoints * resolution / 72);
+    }
+    const int width = int(text.size()) * m_charWidth;
+    return m_measuring > 0 ? qRound(qreal(width) * m_measuring / m_metrics.pixelsPerInchX) : width;
 }
 
 int RecordingDevice::textHeight(const QString& text)
@@ -70,7 +75,12 @@ int RecordingDevice::textHeight(const QString& text)
     if (text.isEmpty()) {
         return 0;
     }
-    return m_page > 0 && m_lineHeightWhilePrinting > 0 ? m_lineHeightWhilePrinting : m_lineHeight;
+    if (m_linePoints > 0) {
+        const int resolution = m_measuring > 0 ? m_measuring : m_metrics.pixelsPerInchY;
+        return qRound(m_linePoints * resolution / 72);
+    }
+    const int height = m_page > 0 && m_lineHeightWhilePrinting > 0 ? m_lineHeightWhilePrinting : m_lineHeight;
+    return m_measuring > 0 ? qRound(qreal(height) * m_measuring / m_metrics.pixelsPerInchY) : height;
 }
 
 void RecordingDevice::textOut(int x, int y, const QString& text)

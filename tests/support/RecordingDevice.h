@@ -6,8 +6,8 @@
 #include <QList>
 
 // A print device that draws nothing and keeps a record of every drawing and document call, with simple fixed
-// metrics: every character is charWidth pixels wide, every non-empty text lineHeight pixels high, whatever the font.
-// Layout and paging are tested on it.
+// metrics: every character is charWidth pixels wide, every non-empty text lineHeight pixels high, whatever the font;
+// measured at another resolution, as wide and high on paper. Layout and paging are tested on it.
 struct DeviceCall
 {
     enum Kind { BeginDoc, NewPage, EndDoc, AbortDoc, TextOut, TextRect, Polyline, Rectangle, Ellipse };
@@ -37,6 +37,14 @@ public:
 
     // newPage throws LumoraError when it would begin this page (0: never), as a printer that fails mid-job.
     void setFailingPage(int page) { m_failingPage = page; }
+    // Metrics of a font rather than of pixels: a character is that many points wide and a line that many points
+    // high, each text rounded to whole pixels of the resolution it is measured at, as a printer's font engine
+    // rounds.
+    void setPointMetrics(qreal charWidth, qreal lineHeight)
+    {
+        m_charPoints = charWidth;
+        m_linePoints = lineHeight;
+    }
     // Text lines become this high once the document has begun, as a printer whose metrics change mid-job.
     void setLineHeightWhilePrinting(int height) { m_lineHeightWhilePrinting = height; }
 
@@ -52,6 +60,7 @@ private:
     void setFont(const FontDef& font) override { m_font = font; }
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
+    void setMeasuringResolution(int pixelsPerInch) override { m_measuring = pixelsPerInch; }
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;
     qreal penWidth() const override { return m_penWidth; }
@@ -71,4 +80,7 @@ private:
     int m_page = 0;
     int m_failingPage = 0;
     int m_lineHeightWhilePrinting = 0;
+    int m_measuring = 0;
+    qreal m_charPoints = 0;
+    qreal m_linePoints = 0;
 };

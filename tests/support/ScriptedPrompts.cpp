@@ -1,5 +1,7 @@
 #include "ScriptedPrompts.h"
 
+#include "printer/PreviewDocument.h"
+
 bool ScriptedPrompts::confirm(const QString& text)
 {
     confirmations.append(text);
@@ -90,11 +92,14 @@ bool ScriptedPrompts::printDialog(QPrinter& printer, const QString& pdfFileName)
     return printDialogAnswers.takeFirst()(printer);
 }
 
-void ScriptedPrompts::printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
+bool ScriptedPrompts::printPreview(const PreviewDocument& document)
 {
     events.append(QStringLiteral("preview"));
     ++previews;
-    previewCancelled = !paint(printer);
+    previewPages = document.pageCount();
+    const QSize paper = document.paperSize();
+    previewFirstPage = document.renderPage(0, QSize(200, 200 * paper.height() / paper.width()));
+    return printFromPreview;
 }
 
 std::unique_ptr<JobProgress> ScriptedPrompts::printProgress(const QString& caption)

@@ -2,6 +2,7 @@
 
 #include "app/Prompts.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -41,7 +42,9 @@ public:
     QStringList events;
     int unanswered = 0;
     int previews = 0;
-    bool previewCancelled = false;
+    int previewPages = 0;    // of the last preview shown
+    QImage previewFirstPage; // the first page of the last preview, 200 pixels wide
+    bool printFromPreview = false;
     QStringList progressCaptions;       // the captions of the progress of every print job, in order
     QList<QPair<int, int>> pageReports; // page number and page count of every page reported, of every job
     int cancelAtReport = 0;
@@ -59,8 +62,8 @@ public:
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
-    // Paints once; previewCancelled tells whether the paint was cancelled and the preview closed.
-    void printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) override;
+    // Notes the pages and draws the first one; answers printFromPreview.
+    bool printPreview(const PreviewDocument& document) override;
     // Records every page reported, and cancels at the report cancelAtReport (counted from 1; 0: never).
     std::unique_ptr<JobProgress> printProgress(const QString& caption) override;
     void info(const QString& caption) override;
