@@ -353,7 +353,8 @@ void TestMailCommand::saveFirst()
         return;
     }
     QCOMPARE(mail.client->sent.size(), 1);
-    QCOMPARE(mail.client->sent.first().attachment, QFileInfo(path(sentFile)).absoluteFilePath());
+    QCOMPARE(mail.client->sent.first().savedFile, QFileInfo(path(sentFile)).absoluteFilePath());
+    QCOMPARE(fileBytes(mail.client->sent.first().attachment), fileBytes(path(sentFile)));
     // What goes out is what was typed, on disk.
     QVERIFY(!mail.window.modified());
     QFile file(path(sentFile));
@@ -586,6 +587,7 @@ void TestMailCommand::settingsAddress_data()
     QTest::newRow("backslash")      << "a\\c@talvor.de" << false;
     QTest::newRow("two addresses")  << "a@talvor.de,b@talvor.de" << false;
     QTest::newRow("double dot")     << "a..b@talvor.de" << false;
+    QTest::newRow("option")         << "-x@talvor.de" << false;
     // clang-format on
 }
 

@@ -259,7 +259,7 @@ void TestMailHandover::realXdgEmail()
     QCOMPARE(fileBytes(received.attachment), fileBytes(saved));
     QCOMPARE(received.subject, mailSubject(inquiry, saved, today));
     QCOMPARE(received.body, QString(mailBody(inquiry, name, today)).replace("\n", "\r\n"));
-    QVERIFY(received.subject.contains(safeMailLine(institution)));
+    QVERIFY(received.subject.startsWith("Anfrage an das Talvor: " + safeMailLine(institution).left(60)));
     QVERIFY(received.body.contains(safeMailLine(surname)));
     for (const QString& where : {QDir::currentPath(), m_dir.path(), folder, QDir::homePath()}) {
         QVERIFY(QDir(where).entryList({"PWNED*"}).isEmpty());

@@ -64,16 +64,21 @@ std::unique_ptr<QLockFile> lockFile(const QString& path)
 QStringList AttachmentFolder::defaultFolders()
 {
     // The data folder first, beside the recovery copies. Where its path holds characters that xdg-email would read
-    // as its own (a blank or an umlaut in the user's name), the runtime folder, which the system makes private.
+    // as its own (a blank or an umlaut in the user's name), the runtime folder, which the system makes private and
+    // empties at logout; asked for only where the session has one, as Qt would otherwise make one up in /tmp.
     QStringList folders;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!data.isEmpty()) {
         folders << data + QStringLiteral("/anhang");
     }
-    if (!runtime.isEmpty()) {
-        folders << runtime + QStringLiteral("/lumora-anhang");
+#ifndef Q_OS_WIN
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty()) {
+            folders << runtime + QStringLiteral("/lumora-anhang");
+        }
     }
+#endif
     return folders;
 }
 

@@ -93,8 +93,10 @@ bool isPlausibleMailAddress(const QString& address)
     static const QRegularExpression plausible(
         QStringLiteral("^[A-Za-z0-9._%+-]+@[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?"
                        "(?:\\.[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?)*\\.\\p{L}{2,}$"));
-    return address.size() <= 254 && !address.startsWith(QLatin1Char('.')) && !address.contains(QStringLiteral("..")) &&
-           !address.contains(QStringLiteral(".@")) && plausible.match(address).hasMatch();
+    // Not "-" first either: xdg-email would take the address for an option.
+    return address.size() <= 254 && !address.startsWith(QLatin1Char('.')) && !address.startsWith(QLatin1Char('-')) &&
+           !address.contains(QStringLiteral("..")) && !address.contains(QStringLiteral(".@")) &&
+           plausible.match(address).hasMatch();
 }
 
 QString mailSubject(const Inquiry& inquiry, const QString& savedFile, QDate date)
