@@ -701,8 +701,8 @@ void TestMailCommand::sendLogAfterTwoSends()
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblGesendet"));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("Klinik \"Nord\"; Haus 2"));
-    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("nicht mehr vorhanden"));
-    QCOMPARE(table->item(1, 4)->text(), QStringLiteral("seit dem Versand geändert"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("nicht mehr vorhanden"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("seit dem Versand geändert"));
     // A file that is gone is not opened; the dialog says so and stays.
     emit table->cellDoubleClicked(0, 0);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@ namespace {
 
 const QString unchanged = QStringLiteral("unverändert seit dem Versand");
 const QString missing = QStringLiteral("nicht mehr vorhanden");
+constexpr int stateColumn = 3;
 
 QString shownTime(const SendLogEntry& entry)
 {
@@ -84,19 +86,25 @@ SentInquiriesDialog::SentInquiriesDialog(const SendLog& log, QWidget* parent) : 
         std::reverse(m_entries.begin(), m_entries.end());
     }
     m_table->setColumnCount(5);
+    // The file's path last: it is the longest, and takes the room that is left.
     m_table->setHorizontalHeaderLabels({QStringLiteral("Gesendet"), QStringLiteral("Empfänger"),
-                                        QStringLiteral("Institution"), QStringLiteral("Datei"),
-                                        QStringLiteral("Inhalt heute")});
+                                        QStringLiteral("Institution"), QStringLiteral("Inhalt heute"),
+                                        QStringLiteral("Datei")});
     m_table->setRowCount(int(m_entries.size()));
     for (int row = 0; row < m_entries.size(); ++row) {
         const SendLogEntry& entry = m_entries.at(row);
         m_states << fileState(entry.filePath, entry.sha256);
-        const QStringList cells{shownTime(entry), entry.recipient, entry.institution,
-                                QDir::toNativeSeparators(entry.filePath), m_states.last()};
+        const QStringList cells{shownTime(entry), entry.recipient, entry.institution, m_states.last(),
+                                QDir::toNativeSeparators(entry.filePath)};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            if (column == 3) {
+            if (column == stateColumn && cells.at(column) != unchanged) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            if (column == stateColumn + 1) {
                 item->setToolTip(cells.at(column) + QStringLiteral("\nSHA-256: ") + entry.sha256);
             }
             m_table->setItem(row, column, item);
@@ -108,6 +116,8 @@ SentInquiriesDialog::SentInquiriesDialog(const SendLog& log, QWidget* parent) : 
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->resizeColumnsToContents();
     m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideMiddle); // a path's end names the file
     if (!m_entries.isEmpty()) {
         m_table->setCurrentCell(0, 0);
     }
@@ -139,7 +149,7 @@ void SentInquiriesDialog::choose(int row)
     const SendLogEntry& entry = m_entries.at(row);
     // Looked at again: the file may have gone or changed since the dialog opened.
     m_states[row] = fileState(entry.filePath, entry.sha256);
-    m_table->item(row, 4)->setText(m_states.at(row));
+    m_table->item(row, stateColumn)->setText(m_states.at(row));
     if (m_states.at(row) == missing) {
         m_message->setText(
             QStringLiteral("Die Datei %1 gibt es nicht mehr.").arg(QDir::toNativeSeparators(entry.filePath)));
