@@ -42,6 +42,7 @@ void MailSettingsDialog::accept()
         m_problem->setText(problem);
         m_problem->setAccessibleName(problem);
         m_problem->show();
+        adjustSize(); // room for the wrapped lines of the message
         m_address->setFocus();
         m_address->selectAll();
         return;
