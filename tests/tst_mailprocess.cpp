@@ -3,8 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +12,7 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(MailResult)
+Q_DECLARE_METATYPE(MailMessage)
 
 namespace {
 
@@ -45,7 +46,7 @@ private slots:
     void xdgEmail_data();
     void xdgEmail();
     void xdgEmailMissing();
-    void stillRunningCountsAsDone();
+    void stillRunningIsNoSuccess();
     void windowsHelper_data();
     void windowsHelper();
 
@@ -64,6 +65,7 @@ void TestMailProcess::initTestCase()
         "The stand-in mail program is a shell script; lumora-mail.exe is tested by tests/windows/mail-helper-test.sh");
 #endif
     qRegisterMetaType<MailResult>();
+    qRegisterMetaType<MailMessage>();
     QVERIFY(m_dir.isValid());
     QDir(m_dir.path()).mkpath(QStringLiteral("bin"));
     for (const QString& name : {QStringLiteral("bin/xdg-email"), QStringLiteral("lumora-mail")}) {
@@ -84,9 +86,12 @@ void TestMailProcess::initTestCase()
 
 MailMessage TestMailProcess::message() const
 {
-    return {QStringLiteral("anfragen@talvor.example"), QStringLiteral("Anfrage: Klinikum Süd – Größe & Maß"),
-            QStringLiteral("Sehr geehrte Damen und Herren,\n\nanbei „Anfrage Müller & Söhne 'neu'.xml“."),
-            m_dir.filePath(QStringLiteral("Anfrage Müller & Söhne 'neu'.xml"))};
+    MailMessage message;
+    message.to = QStringLiteral("anfragen@talvor.example");
+    message.subject = QStringLiteral("Anfrage an das Talvor: Klinikum Süd – Größe & Maß");
+    message.body = QStringLiteral("Sehr geehrte Damen und Herren,\n\nanbei „Anfrage-Klinikum-Sued-2026-12-18.xml“.");
+    message.attachment = m_dir.filePath(QStringLiteral("Anfrage-Klinikum-Sued-2026-12-18.xml"));
+    return message;
 }
 
 MailResult TestMailProcess::sendAndWait(MailClient& client, const MailMessage& message)
@@ -97,7 +102,10 @@ MailResult TestMailProcess::sendAndWait(MailClient& client, const MailMessage& m
     if (!finished.wait(10000)) {
         return {MailOutcome::Failed, -999};
     }
-    return finished.first().first().value<MailResult>();
+    if (finished.first().first().value<MailMessage>().attachment != message.attachment) {
+        return {MailOutcome::Failed, -998};
+    }
+    return finished.first().at(1).value<MailResult>();
 }
 
 void TestMailProcess::xdgEmail_data()
@@ -105,7 +113,7 @@ void TestMailProcess::xdgEmail_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("outcome");
 
-    QTest::newRow("0 done") << 0 << int(MailOutcome::Prepared);
+    QTest::newRow("0 done") << 0 << int(MailOutcome::HandedOver);
     QTest::newRow("2 attachment missing") << 2 << int(MailOutcome::AttachmentFailed);
     QTest::newRow("3 no handler") << 3 << int(MailOutcome::NoMailProgram);
     QTest::newRow("4 mail program failed") << 4 << int(MailOutcome::Failed);
@@ -136,21 +144,33 @@ void TestMailProcess::xdgEmailMissing()
     QCOMPARE(int(sendAndWait(client, message()).outcome), int(MailOutcome::NoMailProgram));
 }
 
-// xdg-email that waits for the mail program to quit: after the patience the e-mail counts as prepared, and the
-// program runs on to its end, also once the client is gone.
-void TestMailProcess::stillRunningCountsAsDone()
+// xdg-email that waits for the mail program to quit: once it has run for the patience it is reported as still
+// running, never as done, and its failure that comes later is still reported. It is never killed, also not once the
+// client is gone.
+void TestMailProcess::stillRunningIsNoSuccess()
 {
-    qputenv("FAKE_MAIL_EXIT", "0");
+    qputenv("FAKE_MAIL_EXIT", "3");
     qputenv("FAKE_MAIL_SLEEP", "2");
     const auto awake = qScopeGuard([] { qunsetenv("FAKE_MAIL_SLEEP"); });
-    QElapsedTimer timer;
-    timer.start();
+    QFile::remove(m_log);
     {
         XdgEmailClient client(nullptr, 300ms);
-        QCOMPARE(int(sendAndWait(client, message()).outcome), int(MailOutcome::Prepared));
-        QVERIFY(timer.elapsed() < 1500);
+        QSignalSpy stillRunning(&client, &MailClient::stillRunning);
+        QSignalSpy finished(&client, &MailClient::finished);
+        client.send(message());
+        QVERIFY(stillRunning.wait(10000));
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(int(finished.first().at(1).value<MailResult>().outcome), int(MailOutcome::NoMailProgram));
+        QCOMPARE(stillRunning.size(), 1);
     }
-    QVERIFY(!QFile::exists(m_log));
+    QFile::remove(m_log);
+    {
+        XdgEmailClient client(nullptr, 300ms);
+        QSignalSpy stillRunning(&client, &MailClient::stillRunning);
+        client.send(message());
+        QVERIFY(stillRunning.wait(10000));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_log) && readLog(m_log).size() == 8, 10000);
 }
 
@@ -160,7 +180,7 @@ void TestMailProcess::windowsHelper_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("outcome");
 
-    QTest::newRow("0 success") << 0 << int(MailOutcome::Prepared);
+    QTest::newRow("0 success") << 0 << int(MailOutcome::HandedOver);
     QTest::newRow("1 user abort") << 1 << int(MailOutcome::Cancelled);
     QTest::newRow("2 failure") << 2 << int(MailOutcome::Failed);
     QTest::newRow("3 login failure") << 3 << int(MailOutcome::NoMailProgram);

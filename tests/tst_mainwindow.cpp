@@ -93,6 +93,7 @@ void TestMainWindow::menu()
                            "Speichern1 &Speichern Ctrl+S",
                            "Speichernunter1 Speichern &unter... Ctrl+Shift+S",
                            "PerEMailsenden1 Per E-&Mail senden…",
+                           "GesendeteAnfragen1 &Gesendete Anfragen…",
                            "-",
                            "Drucken1 &Drucken... Ctrl+P",
                            "Druckvorschau1 Druck&vorschau...",

@@ -166,6 +166,8 @@ void TfrmLumora::createMenu()
     QAction* send = addCommand(datei, "PerEMailsenden1", QStringLiteral("Per E-&Mail senden…"),
                                &TfrmLumora::PerEMailsenden1Click, {});
     m_mailSending = new MailSending(*send, *statusBar(), this);
+    m_mailSending->addSentInquiriesCommand(
+        *datei, [this](const QString& fileName) { guarded([this, &fileName] { openRecentFile(fileName); }); });
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
     addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click,
                QKeySequence(Qt::CTRL | Qt::Key_P));

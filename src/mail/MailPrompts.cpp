@@ -2,6 +2,7 @@
 
 #include "mail/MailFallback.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -49,18 +50,22 @@ void QtMailPrompts::offerFallback(const QString& text, const MailFallback& fallb
     QPushButton* copy = buttons->addButton(QStringLiteral("&Pfad kopieren"), QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
     close->setDefault(true);
-    QObject::connect(newMail, &QPushButton::clicked, &dialog, [&] {
-        if (!fallback.openNewMail()) {
-            problem(QStringLiteral("Es ließ sich keine neue E-Mail öffnen."));
-        }
-    });
-    QObject::connect(folder, &QPushButton::clicked, &dialog, [&] {
-        if (!fallback.showFolder()) {
-            problem(QStringLiteral("Der Ordner ließ sich nicht anzeigen."));
-        }
-    });
-    QObject::connect(copy, &QPushButton::clicked, &dialog, [&] { fallback.copyPath(); });
+    // What the last button did, under the buttons; screen readers are told of the new text.
+    auto* done = new QLabel(&dialog);
+    done->setObjectName(QStringLiteral("lblFallbackDone"));
+    done->setWordWrap(true);
+    done->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto report = [done](const QString& what) {
+        done->setText(what);
+        done->setAccessibleName(what);
+        QAccessibleEvent changed(done, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    };
+    QObject::connect(newMail, &QPushButton::clicked, &dialog, [&fallback, report] { report(fallback.openNewMail()); });
+    QObject::connect(folder, &QPushButton::clicked, &dialog, [&fallback, report] { report(fallback.showFolder()); });
+    QObject::connect(copy, &QPushButton::clicked, &dialog, [&fallback, report] { report(fallback.copyPath()); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    layout->addWidget(done);
     dialog.exec();
 }

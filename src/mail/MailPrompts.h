@@ -17,7 +17,7 @@ public:
     // "Per E-Mail senden", a warning with one "OK".
     virtual void problem(const QString& text) = 0;
     // The dialog for sending by hand: text, "Neue E-Mail öffnen", "Ordner anzeigen", "Pfad kopieren" (each leaves the
-    // dialog open, so that they can be used one after the other) and "Schließen".
+    // dialog open, so that they can be used one after the other, and says below them what it did) and "Schließen".
     virtual void offerFallback(const QString& text, const MailFallback& fallback) = 0;
 };
 

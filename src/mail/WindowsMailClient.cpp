@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -24,7 +25,10 @@ enum MapiCode {
 
 } // namespace
 
-WindowsMailClient::WindowsMailClient(QObject* parent, const QString& helper) : MailClient(parent), m_helper(helper) {}
+WindowsMailClient::WindowsMailClient(QObject* parent, const QString& helper, std::chrono::milliseconds patience)
+    : MailClient(parent, patience), m_helper(helper)
+{
+}
 
 QString WindowsMailClient::defaultHelper()
 {
@@ -46,11 +50,11 @@ QStringList WindowsMailClient::arguments(const MailMessage& message)
 MailResult WindowsMailClient::result(std::optional<int> exitCode)
 {
     if (!exitCode) {
-        return {MailOutcome::NoMailProgram};
+        return {MailOutcome::Failed, -1};
     }
     switch (*exitCode) {
     case successSuccess:
-        return {MailOutcome::Prepared};
+        return {MailOutcome::HandedOver};
     case userAbort:
         return {MailOutcome::Cancelled};
     case loginFailure:
@@ -67,10 +71,17 @@ MailResult WindowsMailClient::result(std::optional<int> exitCode)
 
 void WindowsMailClient::send(const MailMessage& message)
 {
+    if (!mailProgramExists(m_helper)) {
+        // lumora-mail.exe is missing beside the program: the user is offered to send by hand.
+        QTimer::singleShot(0, this, [this, message] { emit finished(message, {MailOutcome::NoMailProgram}); });
+        return;
+    }
 #ifdef Q_OS_WIN
     // The compose window is the helper's: let it come in front of this window, where the user is waiting for it.
     AllowSetForegroundWindow(ASFW_ANY);
 #endif
-    startMailProcess(m_helper, arguments(message), this,
-                     [this](std::optional<int> exitCode) { emit finished(result(exitCode)); });
+    startMailProcess(
+        m_helper, arguments(message), this, patience(),
+        [this, message](std::optional<int> exitCode) { emit finished(message, result(exitCode)); },
+        [this, message] { emit stillRunning(message); });
 }

@@ -4,10 +4,8 @@
 
 #include <QTimer>
 
-#include <memory>
-
 XdgEmailClient::XdgEmailClient(QObject* parent, std::chrono::milliseconds patience, const QString& program)
-    : MailClient(parent), m_patience(patience), m_program(program)
+    : MailClient(parent, patience), m_program(program)
 {
 }
 
@@ -31,11 +29,11 @@ QStringList XdgEmailClient::arguments(const MailMessage& message)
 MailResult XdgEmailClient::result(std::optional<int> exitCode)
 {
     if (!exitCode) {
-        return {MailOutcome::NoMailProgram};
+        return {MailOutcome::Failed, -1};
     }
     switch (*exitCode) {
     case 0:
-        return {MailOutcome::Prepared};
+        return {MailOutcome::HandedOver};
     case 2:
     case 5:
         return {MailOutcome::AttachmentFailed, *exitCode};
@@ -48,15 +46,13 @@ MailResult XdgEmailClient::result(std::optional<int> exitCode)
 
 void XdgEmailClient::send(const MailMessage& message)
 {
-    // Either the end of xdg-email or the end of patience reports, whichever comes first.
-    auto reported = std::make_shared<bool>(false);
-    auto report = [this, reported](const MailResult& result) {
-        if (!*reported) {
-            *reported = true;
-            emit finished(result);
-        }
-    };
-    startMailProcess(m_program, arguments(message), this,
-                     [report](std::optional<int> exitCode) { report(result(exitCode)); });
-    QTimer::singleShot(m_patience, this, [report] { report({MailOutcome::Prepared}); });
+    if (!mailProgramExists(m_program)) {
+        // xdg-utils is not installed: reported once send() has returned, as every other end is.
+        QTimer::singleShot(0, this, [this, message] { emit finished(message, {MailOutcome::NoMailProgram}); });
+        return;
+    }
+    startMailProcess(
+        m_program, arguments(message), this, patience(),
+        [this, message](std::optional<int> exitCode) { emit finished(message, result(exitCode)); },
+        [this, message] { emit stillRunning(message); });
 }
