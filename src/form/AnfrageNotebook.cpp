@@ -87,6 +87,8 @@ AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // Tab goes from field to field; the scroll area itself is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(m_stack);
     layout->addWidget(m_scroll, 1);
     // Whatever takes the focus (Tab, a mnemonic, the jump to a missing field) scrolls into sight.

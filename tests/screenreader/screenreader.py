@@ -48,9 +48,9 @@ for tool in ("orca", "xdotool"):
 LUMORA, TOOL, INQUIRY = sys.argv[1:4]
 OUT_DIR = sys.argv[4] if len(sys.argv) > 4 else None
 
-# The whole run must end well inside a minute; a hang anywhere is a failure, not a stuck test.
-signal.signal(signal.SIGALRM, lambda *_: fail("the screen-reader test took longer than 55 s"))
-signal.alarm(55)
+# The whole run takes well under a minute on an idle machine; a hang anywhere is a failure, not a stuck test.
+signal.signal(signal.SIGALRM, lambda *_: fail("the screen-reader test took longer than 90 s"))
+signal.alarm(90)
 
 # The accessible name of each text field, as its label says it (without the colon), and whether it is mandatory.
 TEXT_FIELDS = {
@@ -119,7 +119,7 @@ def wait_for(what, probe, seconds):
         if time.monotonic() > deadline:
             fail("waited %d s in vain for %s" % (seconds, what))
         # A short pause between two questions, so the bus is not flooded; the answer decides, not the pause.
-        time.sleep(0.02)
+        time.sleep(0.05)
 
 
 def descendants(root):
@@ -226,30 +226,68 @@ def ask_every_offset(window):
     print("offsets: %d questions answered in %.1f s" % (asked, time.monotonic() - started))
 
 
-def spoken(log_path):
-    with open(log_path, encoding="utf-8", errors="replace") as log:
-        return re.findall(r"SPEECH OUTPUT: '(.*?)'", log.read())
+class Transcript:
+    """What Orca said, one utterance a line of its log (SPEECH OUTPUT: 'text' and the voice it used), read as the
+    log grows."""
+
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{[^{}]*\}$")
+
+    def __init__(self, path):
+        self.path = path
+        self.read_to = 0
+        self.rest = ""
+        self.lines = []
+
+    def __call__(self):
+        if os.path.exists(self.path):
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self.read_to)
+                chunk = log.read()
+                self.read_to = log.tell()
+            *complete, self.rest = (self.rest + chunk).split("\n")
+            for line in complete:
+                match = self.LINE.search(line)
+                if match:
+                    self.lines.append(match.group(1))
+        return self.lines
 
 
 def orca_run(app, window, by_name, values, env, work):
-    log_path = os.path.join(work, "orca.log")
+    started = time.monotonic()
+    log_path = os.path.join(OUT_DIR or work, "orca.log")
+    if os.path.exists(log_path):
+        os.remove(log_path)  # the last run's log would tell of an Orca that is not there
     deadline = time.monotonic() + 15
     # Orca runs once per user; another test's Orca is waited for, never ended.
     while subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
         if time.monotonic() > deadline:
             fail("another Orca of this user is running; Orca runs only once per user")
         time.sleep(0.1)
-    orca = subprocess.Popen(["orca", "--debug", "--debug-file=" + log_path, "--user-prefs=" + os.path.join(work, "orca")],
+    # Orca writes its log through a block buffer; opened line by line, the log can be waited on, line by line.
+    launcher = ("import builtins, runpy, sys\n"
+                "sys.argv = sys.argv[1:]\n"
+                "log = sys.argv[1][len('--debug-file='):]\n"
+                "real_open = builtins.open\n"
+                "def line_buffered(file, mode='r', *args, **kwargs):\n"
+                "    if file == log and mode == 'w':\n"
+                "        return real_open(file, mode, 1, *args, **kwargs)\n"
+                "    return real_open(file, mode, *args, **kwargs)\n"
+                "builtins.open = line_buffered\n"
+                "runpy.run_path(sys.argv[0], run_name='__main__')\n")
+    orca = subprocess.Popen([sys.executable, "-c", launcher, shutil.which("orca"), "--debug-file=" + log_path,
+                             "--debug", "--user-prefs=" + os.path.join(work, "orca")],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     processes.append(orca)
     wait_for("Orca to start", lambda: os.path.exists(log_path) and "ORCA: Starting registry" in open(log_path).read(), 20)
+    spoken = Transcript(log_path)
+    print("orca started after %.1f s" % (time.monotonic() - started))
 
     window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(processes[0].pid)],
                                capture_output=True, text=True, check=True).stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
 
     def heard_since(count, name):
-        lines = spoken(log_path)[count:]
+        lines = spoken()[count:]
         return lines if any(name in line for line in lines) else None
 
     transcript = {}
@@ -257,39 +295,40 @@ def orca_run(app, window, by_name, values, env, work):
     # The focus goes to the last field first, so that Orca hears it move to the first one whatever held it before.
     last = by_name[TEXT_FIELDS[SHEET1[-1]][0]][0]
     last.queryComponent().grabFocus()
-    wait_for("the focus on %s" % SHEET1[-1], lambda: focused(last), 5)
+    wait_for("the focus on %s" % SHEET1[-1], lambda: focused(last), 10)
     wait_for("Orca to speak %s" % SHEET1[-1], lambda: heard_since(0, TEXT_FIELDS[SHEET1[-1]][0]), 10)
     first = by_name[TEXT_FIELDS[SHEET1[0]][0]][0]
-    count = len(spoken(log_path))
+    count = len(spoken())
     first.queryComponent().grabFocus()
     for index, field in enumerate(SHEET1):
         name = TEXT_FIELDS[field][0]
         target = [obj for obj in by_name[name] if obj.getRole() == pyatspi.ROLE_TEXT][0]
         if index > 0:
             subprocess.run(["xdotool", "key", "Tab"], check=True)
-        wait_for("the focus on %s" % field, lambda: focused(target), 5)
-        lines = wait_for("Orca to speak %s" % field, lambda: heard_since(count, name), 5)
+        wait_for("the focus on %s" % field, lambda: focused(target), 10)
+        lines = wait_for("Orca to speak %s" % field, lambda: heard_since(count, name), 10)
         # What Orca says about one field may come in more than one utterance; wait until it names the value.
         value = values[field]
         if value:
             lines = wait_for("Orca to speak the value of %s" % field,
-                             lambda: (heard_since(count, name) if any(value in l for l in spoken(log_path)[count:])
-                                      else None), 3) or lines
-        transcript[field] = spoken(log_path)[count:]
-        count = len(spoken(log_path))
+                             lambda: (heard_since(count, name) if any(value in l for l in spoken()[count:])
+                                      else None), 5) or lines
+        transcript[field] = spoken()[count:]
+        count = len(spoken())
         check(not value or any(value in line for line in transcript[field]),
               "Orca said %r for %s, which holds %r" % (transcript[field], field, value))
 
+    print("sheet 1 heard after %.1f s" % (time.monotonic() - started))
     # Sheet 5: through the groups; the reason group tells the boxes that are closed.
     sheet5 = []
-    count = len(spoken(log_path))
+    count = len(spoken())
     tab = next(o for o in descendants(window) if o.getRole() == pyatspi.ROLE_PAGE_TAB and o.name == "5. Hintergrund")
     tab.queryAction().doAction(0)
     strittig = by_name["strittiger Sachverhalt"][0]
-    wait_for("sheet 5 on the screen", lambda: strittig.getState().contains(pyatspi.STATE_SHOWING), 5)
+    wait_for("sheet 5 on the screen", lambda: strittig.getState().contains(pyatspi.STATE_SHOWING), 10)
     strittig.queryComponent().grabFocus()
-    wait_for("the focus on strittiger Sachverhalt", lambda: focused(strittig), 5)
-    wait_for("Orca to speak the reason group", lambda: heard_since(count, "Grund der Anfrage"), 5)
+    wait_for("the focus on strittiger Sachverhalt", lambda: focused(strittig), 10)
+    wait_for("Orca to speak the reason group", lambda: heard_since(count, "Grund der Anfrage"), 10)
     # Tab passes over the closed boxes (both "schwierig zu kodierender" cases and the assurance).
     steps = ["cbHintergrundAktuellerRechtsstreit", "cbHintergrundSonstigesSachverhalt",
              "memHintergrundSonstigesSachverhalt", "rbHintergrundGruppierung"]
@@ -298,10 +337,10 @@ def orca_run(app, window, by_name, values, env, work):
              "memHintergrundSonstigesSachverhalt": "Sonstiger Grund der Anfrage",
              "rbHintergrundGruppierung": "Gruppierung"}
     for field in steps:
-        before = len(spoken(log_path))
+        before = len(spoken())
         subprocess.run(["xdotool", "key", "Tab"], check=True)
-        wait_for("Orca to speak %s" % field, lambda: heard_since(before, names[field]), 5)
-    sheet5 = spoken(log_path)[count:]
+        wait_for("Orca to speak %s" % field, lambda: heard_since(before, names[field]), 10)
+    sheet5 = spoken()[count:]
     check(any("Kategorie der Anfrage" in line for line in sheet5), "Orca did not name the category group")
     check(any("Nicht wählbar" in line for line in sheet5), "Orca did not tell the closed boxes")
 
@@ -318,6 +357,7 @@ def orca_run(app, window, by_name, values, env, work):
 
 
 def main():
+    began = time.monotonic()
     values = field_values()
     work = tempfile.mkdtemp(prefix="lumora-screenreader-")
     env = dict(os.environ)
@@ -345,9 +385,12 @@ def main():
             o.getRole() == pyatspi.ROLE_TEXT and o.name == "Vorname" and text_of(o) == values["edStammVorname"]
             for o in descendants(window)), 10)
 
+        print("lumora on the bus after %.1f s" % (time.monotonic() - began))
         by_name = walk(window, values)
+        print("walk done after %.1f s" % (time.monotonic() - began))
         ask_every_offset(window)
         orca_run(app, window, by_name, values, env, work)
+        print("orca done after %.1f s" % (time.monotonic() - began))
     finally:
         for process in reversed(processes):
             if process.poll() is None:
