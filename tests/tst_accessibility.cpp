@@ -186,7 +186,8 @@ void TestAccessibility::choiceGroupsNamedByTheirQuestion()
 {
     for (const auto& [group, question] :
          {std::pair{&categoryGroup(), "Kategorie der Anfrage"}, std::pair{&reasonGroup(), "Grund der Anfrage"}}) {
-        QList<Field> members(group->allChoices().begin(), group->allChoices().end());
+        const auto choices = group->allChoices();
+        QList<Field> members(choices.begin(), choices.end());
         members << group->sonstigesMemo;
         for (Field member : members) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_notebook->field(member));

@@ -196,7 +196,8 @@ void TestWindowLayout::sheetScrollsToTheFocusedField()
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora")});
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     window.resize(window.minimumSize());
     settle();
     AnfrageNotebook* notebook = window.pcAnfrage();
@@ -208,6 +209,7 @@ void TestWindowLayout::sheetScrollsToTheFocusedField()
     for (Field id : {Field::edStammEMail, Field::edStammInstitution, Field::edStammFax}) {
         QWidget* field = notebook->field(id);
         field->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
         settle();
         const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
         QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(field->objectName()));

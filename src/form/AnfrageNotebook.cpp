@@ -94,7 +94,10 @@ AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
     // Whatever takes the focus (Tab, a mnemonic, the jump to a missing field) scrolls into sight.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && m_stack->isAncestorOf(now)) {
-            m_scroll->ensureWidgetVisible(now, 0, 0);
+            // The whole field, not only its caret, so that its frame and its neighbour's label show.
+            const QRect field(now->mapTo(m_stack, QPoint(0, 0)), now->size());
+            m_scroll->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 4,
+                                    field.height() / 2 + 4);
         }
     });
 
