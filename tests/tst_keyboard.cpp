@@ -4,6 +4,7 @@
 #include "app/uFrmLumora.h"
 #include "form/AnfrageNotebook.h"
 #include "form/FieldAccess.h"
+#include "form/MemoEdit.h"
 #include "form/MultiRowTabBar.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@
 namespace {
 
 // The keyboard order of each sheet; sheet 0 holds only the instructions view. The five category buttons of sheet 5
-// (positions 8 to 12) are one radio group: Tab stops at the chosen one, the arrow keys move within the group.
+// (positions 8 to 12) are one radio group: Tab stops at the chosen one, the arrow keys choose within the group.
 const QList<QStringList> tabColumn{
     {"RichEdit1"},
     {"edStammInstitution", "cmbStammAnrede", "edStammTitel", "edStammVorname", "edStammNachname",
@@ -76,7 +77,7 @@ private slots:
     void sheetKeys();
     void tabWalksEachSheetInItsOrder_data();
     void tabWalksEachSheetInItsOrder();
-    void arrowKeysWalkTheCategoryGroupInItsOrder();
+    void arrowKeysChooseWithinTheCategoryGroup();
     void commandKeys_data();
     void commandKeys();
 
@@ -258,18 +259,59 @@ void TestKeyboard::tabWalksEachSheetInItsOrder()
     QCOMPARE(notebook->richEdit()->toPlainText(), instructions);
 }
 
-void TestKeyboard::arrowKeysWalkTheCategoryGroupInItsOrder()
+// Within the category group an arrow key chooses the next or previous category, as in every radio group whose
+// buttons exclude each other, and the rule of the category memo runs as for a click; Tab still stops at the
+// chosen one only.
+void TestKeyboard::arrowKeysChooseWithinTheCategoryGroup()
 {
     AnfrageNotebook* notebook = m_window->pcAnfrage();
     notebook->setCurrentIndex(5);
     const QStringList group = tabColumn[5].filter(QStringLiteral("rbHintergrund"));
+    MemoEdit* memo = notebook->memo(Field::memHintergrundSonstigesKategorie);
+    const auto chosen = [&] {
+        QStringList checked;
+        for (const QString& name : group) {
+            if (fieldChecked(fieldNamed(*notebook, name))) {
+                checked << name;
+            }
+        }
+        return checked.join(QLatin1Char(','));
+    };
     focus(group.first());
-    QStringList walked{focusedControl()};
-    for (int step = 1; step < group.size(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(chosen(), QString());
+    QVERIFY(!m_window->modified());
+
+    QStringList walked;
+    QStringList checked;
+    QList<bool> memoOpen;
+    const auto step = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
         walked << focusedControl();
+        checked << chosen();
+        memoOpen << memo->isEnabled();
+    };
+    for (int i = 1; i < group.size(); ++i) {
+        step(Qt::Key_Down);
     }
-    QCOMPARE(walked, group);
+    // At the last category the arrow stays; Up and Left go back, Right forward.
+    step(Qt::Key_Down);
+    step(Qt::Key_Up);
+    step(Qt::Key_Left);
+    step(Qt::Key_Right);
+
+    const QStringList expected{group[1], group[2], group[3], group[4], group[4], group[3], group[2], group[3]};
+    QCOMPARE(walked, expected);
+    QCOMPARE(checked, expected);
+    QCOMPARE(memoOpen, (QList<bool>{false, false, false, true, true, false, false, false}));
+    QVERIFY(m_window->modified());
+
+    // Tab leaves the chosen category for the tab bar, Shift+Tab goes back to the assurance before the group.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), tabBar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), group[3]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), QStringLiteral("cbHintergrundKeinStreitfall"));
 }
 
 // The keys of the file menu work wherever the focus is, in a memo as much as on the tab bar. The window is bound to

@@ -96,6 +96,8 @@ void TestNotebook::fieldsAreChildrenInEnumerationOrder()
         for (const FieldDef& entry : fieldDefs(sheet)) {
             fromTable << QString::fromLatin1(entry.name);
         }
+        // The choices of the background sheet sit in the groups that name their questions; every other field is a
+        // child of its sheet, in the order of the table.
         QStringList fromChildren;
         for (QObject* child : m_notebook->sheet(sheet)->children()) {
             if (auto* widget = qobject_cast<QWidget*>(child); widget && fieldKindOf(widget)) {
@@ -105,8 +107,13 @@ void TestNotebook::fieldsAreChildrenInEnumerationOrder()
         QStringList fromNotebook;
         for (QWidget* widget : m_notebook->sheetFields(sheet)) {
             fromNotebook << widget->objectName();
+            QVERIFY(m_notebook->sheet(sheet)->isAncestorOf(widget));
         }
-        QCOMPARE(fromChildren, fromTable);
+        if (sheet == 5) {
+            QCOMPARE(fromChildren, QStringList{"cbHintergrundKeinStreitfall"});
+        } else {
+            QCOMPARE(fromChildren, fromTable);
+        }
         QCOMPARE(fromNotebook, fromTable);
         total += fromTable.size();
     }

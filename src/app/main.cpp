@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
 #include "core/GermanLocale.h"
@@ -12,6 +13,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
+    QApplication::setWindowIcon(programIcon());
+    // The desktop's menu entry (lumora.desktop) that the window belongs to, so that the task bar shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumora"));
     useGermanWithoutSystemLocale();
     standInForMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 

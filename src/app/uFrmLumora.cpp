@@ -8,6 +8,7 @@
 #include "app/RecoveryAutosave.h"
 #include "app/RecoveryOffer.h"
 #include "app/RecoveryStore.h"
+#include "app/WindowPlacement.h"
 #include "app/WritingAids.h"
 #include "check/CompletenessCheck.h"
 #include "core/LumoraError.h"
@@ -92,6 +93,8 @@ TfrmLumora::TfrmLumora(Prompts& prompts, const QStringList& arguments, QWidget* 
     // every field shows without scrolling, unless the user gave it another size and place last time.
     resize(661, 709 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     restoreWindowGeometry();
+    // A smaller screen gets a smaller window, whose sheets scroll.
+    new WindowPlacement(this);
     guarded([this] { FormCreate(); });
 }
 

@@ -3,17 +3,20 @@
 #include "form/FieldAccess.h"
 #include "form/InquiryBinding.h"
 #include "form/InstructionsView.h"
+#include "form/LineEditAccessible.h"
 #include "form/MemoEdit.h"
 #include "form/SheetBuilder.h"
 #include "inquiry/FieldRules.h"
 
 #include "form/MultiRowTabBar.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -71,13 +74,32 @@ int sheetMinimumHeight(QWidget* sheet, int w)
 AnfrageNotebook::AnfrageNotebook(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pcAnfrage"));
+    installLineEditAccessible();
     m_tabBar = new MultiRowTabBar(this);
     m_stack = new SheetStack(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_tabBar);
-    layout->addWidget(m_stack, 1);
+    // On a small screen (a laptop's 1024 by 768, a large font scale) the window keeps its status bar on the screen
+    // and the sheet scrolls instead; where there is room, nothing scrolls and the scroll area shows nothing of its
+    // own.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    // Tab goes from field to field; the scroll area itself is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(m_stack);
+    layout->addWidget(m_scroll, 1);
+    // Whatever takes the focus (Tab, a mnemonic, the jump to a missing field) scrolls into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_stack->isAncestorOf(now)) {
+            // The whole field, not only its caret, so that its frame and its neighbour's label show.
+            const QRect field(now->mapTo(m_stack, QPoint(0, 0)), now->size());
+            m_scroll->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 4,
+                                    field.height() / 2 + 4);
+        }
+    });
 
     buildSheets();
     setKeyboardOrder();
@@ -235,13 +257,18 @@ QSize AnfrageNotebook::minimumSizeHint() const
             height = qMax(height, sheetMinimumHeight(sheet, width));
         }
         m_minimumSize = QSize(width, m_tabBar->heightForWidth(width) + height);
+        m_sheetMinimumSize = m_minimumSize;
+        // The sheets scroll: below their own height the notebook keeps room for a few lines of them.
+        m_minimumSize.setHeight(m_tabBar->heightForWidth(width) + qMin(height, 8 * fontMetrics().height()));
     }
     return m_minimumSize;
 }
 
 QSize AnfrageNotebook::sizeHint() const
 {
-    return QWidget::sizeHint().expandedTo(minimumSizeHint());
+    // Where the screen has room, every sheet shows whole.
+    minimumSizeHint();
+    return QWidget::sizeHint().expandedTo(m_sheetMinimumSize);
 }
 
 void AnfrageNotebook::changeEvent(QEvent* event)

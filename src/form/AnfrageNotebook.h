@@ -13,6 +13,7 @@
 #include <functional>
 
 class MultiRowTabBar;
+class QScrollArea;
 class QStackedWidget;
 class QTextEdit;
 class QLineEdit;
@@ -98,10 +99,12 @@ private:
 
     MultiRowTabBar* m_tabBar = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QTextEdit* m_richEdit = nullptr;
     QList<QWidget*> m_sheets;
     QList<QList<QWidget*>> m_sheetFields; // per sheet index, enumeration order
     std::array<QWidget*, FieldCount> m_byField{};
     InquiryBinding* m_binding = nullptr;
-    mutable QSize m_minimumSize; // measured on first use
+    mutable QSize m_minimumSize;      // measured on first use
+    mutable QSize m_sheetMinimumSize; // the room the tallest sheet needs without scrolling
 };

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace {
@@ -25,6 +27,13 @@ FieldOutlines::FieldOutlines(QWidget* notebook) : QWidget(notebook)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(notebook->rect());
     notebook->installEventFilter(this);
+    // Where the sheet scrolls, the outlines move with its fields and end at the edges of the part shown.
+    m_scroll = notebook->findChild<QScrollArea*>();
+    if (m_scroll) {
+        for (QScrollBar* bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()}) {
+            connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+        }
+    }
     raise();
 }
 
@@ -107,6 +116,10 @@ void FieldOutlines::paintEvent(QPaintEvent* event)
     pen.setDashPattern({3, 2});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
+    if (m_scroll) {
+        const QWidget* viewport = m_scroll->viewport();
+        painter.setClipRect(QRect(viewport->mapTo(parentWidget(), QPoint(0, 0)), viewport->size()));
+    }
     for (const QList<QWidget*>& group : std::as_const(m_groups)) {
         const QPainterPath path = outlinePath(group);
         if (!path.isEmpty() && event->rect().intersects(path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2))) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QPainterPath;
+class QScrollArea;
 
 // Dashed outlines in a warning colour around groups of fields, drawn by a see-through layer over the notebook, so
 // that the fields keep their own look and colours and no outline looks like the focus frame. Only the fields shown at
@@ -29,4 +30,5 @@ private:
     QPainterPath outlinePath(const QList<QWidget*>& group) const;
 
     QList<QList<QWidget*>> m_groups;
+    QScrollArea* m_scroll = nullptr; // the notebook's, around its sheets
 };

@@ -1,5 +1,6 @@
 #include "form/SheetBuilder.h"
 
+#include "form/ChoiceGroupBox.h"
 #include "form/MemoEdit.h"
 #include "form/WrapCheckBox.h"
 #include "inquiry/FieldTable.h"
@@ -261,34 +262,50 @@ void SheetBuilder::buildHintergrund()
 {
     auto* layout = new QVBoxLayout(m_sheet);
     layout->setSpacing(4);
-    layout->addWidget(label(Label::lblHintergrundAnfrageAuswahl, true));
-    layout->addWidget(label(Label::lblHintergrundKatAnfrage));
-    addChoiceGroup(layout, categoryGroup());
+    addChoiceGroup(layout, Label::lblHintergrundAnfrageAuswahl, Label::lblHintergrundKatAnfrage, categoryGroup());
+    layout->addSpacing(10);
+    ChoiceGroupBox* reason = addChoiceGroup(layout, Label::lblHintergrundSachverhaltAuswahl,
+                                            Label::lblHintergrundKatSachverhalt, reasonGroup());
 
     layout->addSpacing(10);
-    layout->addWidget(label(Label::lblHintergrundSachverhaltAuswahl, true));
-    layout->addWidget(label(Label::lblHintergrundKatSachverhalt));
-    addChoiceGroup(layout, reasonGroup());
-
-    layout->addSpacing(10);
-    layout->addWidget(field(Field::cbHintergrundKeinStreitfall));
+    auto* assurance = static_cast<QAbstractButton*>(field(Field::cbHintergrundKeinStreitfall));
+    layout->addWidget(assurance);
+    // The reasons of a dispute close the assurance; whoever hears the reasons hears that too.
+    reason->watch(assurance);
     layout->addStretch(1);
 }
 
-void SheetBuilder::addChoiceGroup(QVBoxLayout* layout, const ChoiceGroup& group)
+ChoiceGroupBox* SheetBuilder::addChoiceGroup(QVBoxLayout* layout, Label instruction, Label question,
+                                             const ChoiceGroup& group)
 {
+    // The instruction and the question belong to the group, so that a screen reader reads them on entering it;
+    // on the screen the group adds nothing.
+    auto* box = new ChoiceGroupBox(labelCaption(question), m_sheet);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(layout->spacing());
+    inner->addWidget(label(instruction, true));
+    inner->addWidget(label(question));
     for (Field choice : group.choices) {
-        layout->addWidget(field(choice));
+        inner->addWidget(field(choice));
     }
     // "Sonstiges" and its memo share a row, the memo taking the room right of the choice.
     auto* sonstiges = new QHBoxLayout;
-    sonstiges->addWidget(field(group.sonstiges), 0, Qt::AlignTop);
+    auto* other = static_cast<QAbstractButton*>(field(group.sonstiges));
+    sonstiges->addWidget(other, 0, Qt::AlignTop);
+    // Both groups end in a "Sonstiges"; each says which question it answers.
+    other->setAccessibleDescription(labelCaption(question));
     QWidget* memo = field(group.sonstigesMemo);
     memo->setFixedHeight(sonstigesMemoHeight);
     // The two free-text memos of the "Sonstiges" choices have no label of their own.
     memo->setAccessibleName(utf8(group.sonstigesMemoSpoken));
     sonstiges->addWidget(memo, 1);
-    layout->addLayout(sonstiges);
+    inner->addLayout(sonstiges);
+    for (Field choice : group.allChoices()) {
+        box->watch(static_cast<QAbstractButton*>(field(choice)));
+    }
+    layout->addWidget(box);
+    return box;
 }
 
 void SheetBuilder::buildRelevanz()

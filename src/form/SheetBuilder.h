@@ -9,6 +9,7 @@
 
 #include <array>
 
+class ChoiceGroupBox;
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
@@ -40,8 +41,9 @@ private:
     void addAddressRows(QGridLayout* grid, int& row);
     void buildFreitext(Label caption, Label always, Field memo);
     void buildHintergrund();
-    // The named choices one below the other, then "Sonstiges" with its memo in one row.
-    void addChoiceGroup(QVBoxLayout* layout, const ChoiceGroup& group);
+    // The instruction, the question, the named choices one below the other, then "Sonstiges" with its memo in one
+    // row, held by one group.
+    ChoiceGroupBox* addChoiceGroup(QVBoxLayout* layout, Label instruction, Label question, const ChoiceGroup& group);
     void buildRelevanz();
     void buildDokumente();
 
