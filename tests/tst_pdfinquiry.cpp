@@ -83,7 +83,7 @@ QString pdfDate(const QDateTime& moment)
     const int minutes = std::abs(moment.offsetFromUtc()) / 60;
     return QStringLiteral("D:%1%2%3'%4'")
         .arg(moment.toString(QStringLiteral("yyyyMMddHHmmss")))
-        .arg(moment.offsetFromUtc() < 0 ? u'-' : u'+')
+        .arg(QChar(moment.offsetFromUtc() < 0 ? u'-' : u'+'))
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
@@ -332,8 +332,9 @@ void TestPdfInquiry::windowOpensPdfWithoutBindingIt()
     QCOMPARE(runTool({"pdf", full, plain}).status, 0);
     prompts.openAnswers = {plain};
     window.findChild<QAction*>(QStringLiteral("ffnen1"))->trigger();
-    QCOMPARE(prompts.errors.size(), 1);
-    QVERIFY(prompts.errors.first().startsWith(QStringLiteral("Die PDF-Datei ")));
+    // Then the completeness check of the emptied fields, as after any foreign file.
+    QVERIFY(!prompts.errors.isEmpty());
+    QVERIFY2(prompts.errors.first().startsWith(QStringLiteral("Die PDF-Datei ")), qPrintable(prompts.errors.first()));
     QCOMPARE(window.fileName(), QString());
 }
 
