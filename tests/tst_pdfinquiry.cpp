@@ -2,6 +2,7 @@
 #include "ScriptedPrompts.h"
 #include "ToolRun.h"
 
+#include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
 #include "file/InquiryPdf.h"
 #include "file/InquiryWriter.h"
@@ -10,8 +11,10 @@
 #include "inquiry/Inquiry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -126,6 +130,7 @@ private slots:
     void pdfCopyNeverOverTheInquiry();
     void pdfCopySavesUnsavedInputFirst();
     void shortcutIsNoStandardKey();
+    void fileDialogsOfferPdfs();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -433,6 +438,42 @@ void TestPdfInquiry::shortcutIsNoStandardKey()
         QVERIFY2(action->objectName() == u"AlsPDFspeichern1" || !action->shortcuts().contains(keys),
                  qPrintable(action->objectName()));
     }
+}
+
+// The real dialogs: Open offers PDFs beside inquiry files; "Als PDF speichern…" offers PDF files and adds ".pdf".
+void TestPdfInquiry::fileDialogsOfferPdfs()
+{
+    QtPrompts prompts;
+    QStringList filters;
+    QString suffix;
+    QString title;
+    const auto inspectNextDialog = [&filters, &suffix, &title] {
+        QTimer::singleShot(0, [&filters, &suffix, &title] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog) {
+                filters = dialog->nameFilters();
+                suffix = dialog->defaultSuffix();
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+    };
+    inspectNextDialog();
+    QCOMPARE(prompts.openFileName(QString(), m_dir.path()), std::nullopt);
+    QCOMPARE(filters, (QStringList{"Anfragen (*.xml *.pdf)", "Anfragedateien (*.xml)",
+                                   "PDF-Dateien mit Anfrage (*.pdf)", "Alle (*.*)"}));
+
+    inspectNextDialog();
+    QCOMPARE(prompts.pdfSaveFileName(path(QStringLiteral("Anfrage.pdf"))), std::nullopt);
+    QCOMPARE(filters, (QStringList{"PDF-Dateien (*.pdf)", "Alle (*.*)"}));
+    QCOMPARE(suffix, QStringLiteral("pdf"));
+    QCOMPARE(title, QStringLiteral("Als PDF speichern"));
+
+    // The inquiry's own save dialog stays with inquiry files.
+    inspectNextDialog();
+    QCOMPARE(prompts.saveFileName(QString(), m_dir.path()), std::nullopt);
+    QCOMPARE(filters, (QStringList{"Anfragen (*.xml)", "Alle (*.*)"}));
+    QCOMPARE(suffix, QStringLiteral("xml"));
 }
 
 QTEST_MAIN(TestPdfInquiry)

@@ -2,30 +2,27 @@
 
 #include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
+#include "file/SameFile.h"
 #include "print/PdfExport.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-bool isSameFile(const QString& a, const QString& b)
+QString pdfCopyRefusal(const QString& pdfFile, const QString& inquiryFile)
 {
-    // Windows spells one file's name in every case.
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
-#endif
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA.compare(QFileInfo(b).canonicalFilePath(), nameCase) == 0;
+    // The copy would take the place of the inquiry it carries.
+    if (isSameFile(pdfFile, inquiryFile)) {
+        return QStringLiteral("Die PDF-Datei %1 ist die Anfragedatei selbst: Sie wird nicht überschrieben.")
+            .arg(QDir::toNativeSeparators(pdfFile));
+    }
+    return {};
 }
 
 int writePdfCopy(const Inquiry& inquiry, const QString& inquiryFile, const QString& pdfFile,
                  const PrintProgress& progress)
 {
-    // The copy would take the place of the inquiry it carries.
-    if (isSameFile(pdfFile, inquiryFile)) {
-        throw LumoraError(QStringLiteral("Die PDF-Datei %1 ist die Anfragedatei selbst: Sie wird nicht überschrieben.")
-                              .arg(QDir::toNativeSeparators(pdfFile)));
+    if (const QString refusal = pdfCopyRefusal(pdfFile, inquiryFile); !refusal.isEmpty()) {
+        throw LumoraError(refusal);
     }
     PdfOptions options = a4PdfOptions();
     options.attachedInquiry = inquiryXml(inquiry);

@@ -14,5 +14,6 @@ class Inquiry;
 int writePdfCopy(const Inquiry& inquiry, const QString& inquiryFile, const QString& pdfFile,
                  const PrintProgress& progress = {});
 
-// Whether both names lead to the same existing file, however they are spelt (relative, with "..", a symlink).
-bool isSameFile(const QString& a, const QString& b);
+// Why pdfFile must not be written as the copy of the inquiry saved as inquiryFile (it is that file), or an empty
+// string.
+QString pdfCopyRefusal(const QString& pdfFile, const QString& inquiryFile);

@@ -415,9 +415,8 @@ void TfrmLumora::AlsPDFspeichern1Click()
     if (!chosen) {
         return;
     }
-    if (isSameFile(*chosen, sDateiname)) {
-        m_prompts.error(QStringLiteral("Die PDF-Datei %1 ist die Anfragedatei selbst: Sie wird nicht überschrieben.")
-                            .arg(QDir::toNativeSeparators(*chosen)));
+    if (const QString refusal = pdfCopyRefusal(*chosen, sDateiname); !refusal.isEmpty()) {
+        m_prompts.error(refusal);
         return;
     }
     if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {

@@ -1,5 +1,6 @@
 #include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
+#include "file/SameFile.h"
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "tool/ToolCommand.h"
@@ -28,19 +29,6 @@ SheetRange parseSheets(const QString& text)
     throw UsageError(QStringLiteral("--sheets erwartet all, ein Blatt N oder einen Bereich A-B der Blätter 1 bis 7, "
                                     "nicht \"%1\".")
                          .arg(text));
-}
-
-// Whether both names lead to the same file, however they are spelt (relative, with "..", through a symlink).
-bool sameFile(const QString& a, const QString& b)
-{
-    // Windows spells one file's name in every case.
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
-#endif
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA.compare(QFileInfo(b).canonicalFilePath(), nameCase) == 0;
 }
 
 // The first argument that looks like an option and is none of ours, as the user wrote it, or an empty string. The
@@ -93,7 +81,7 @@ int runPdf(const QStringList& arguments)
         throw UsageError(QStringLiteral("pdf erwartet eine Anfragedatei und eine PDF-Datei."));
     }
     // Printing over the inquiry would destroy it.
-    if (sameFile(files[0], files[1])) {
+    if (isSameFile(files[0], files[1])) {
         throw UsageError(QStringLiteral("Die PDF-Datei \"%1\" ist die Anfragedatei selbst.").arg(files[1]));
     }
 
