@@ -58,6 +58,9 @@ public:
     // sDlgAnfrage: starts at fileName, or in folder while there is none; default extension "xml", asks nothing about
     // overwriting.
     virtual std::optional<QString> saveFileName(const QString& fileName, const QString& folder) = 0;
+    // The save dialog of "Als PDF speichern…": starts at fileName, PDF files only, default extension "pdf", asks
+    // nothing about overwriting.
+    virtual std::optional<QString> pdfSaveFileName(const QString& fileName) = 0;
 
     // psupdlg on the window's printer; true when confirmed (the printer then holds the new choice).
     virtual bool printerSetup(QPrinter& printer) = 0;

@@ -25,16 +25,21 @@
 namespace {
 
 const QStringList fileFilters{QStringLiteral("Anfragen (*.xml)"), QStringLiteral("Alle (*.*)")};
+// A PDF written by "Als PDF speichern…" carries its inquiry and opens as it.
+const QStringList openFilters{QStringLiteral("Anfragen (*.xml *.pdf)"), QStringLiteral("Anfragedateien (*.xml)"),
+                              QStringLiteral("PDF-Dateien mit Anfrage (*.pdf)"), QStringLiteral("Alle (*.*)")};
+const QStringList pdfFilters{QStringLiteral("PDF-Dateien (*.pdf)"), QStringLiteral("Alle (*.*)")};
 const QString sheetRangeNote = QStringLiteral("Bereich: Formblätter 1 bis 7; Auswahl = aktuelles Formblatt");
 
-std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName, const QString& folder)
+std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& fileName, const QString& folder,
+                                     const QStringList& filters = fileFilters)
 {
     // Without a system locale Qt would show sizes and dates in English.
     if (QLocale() != QLocale::system()) {
         dialog.setProxyModel(new LocaleFileModel(&dialog));
     }
-    dialog.setNameFilters(fileFilters);
-    dialog.selectNameFilter(fileFilters.first());
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
     if (!fileName.isEmpty()) {
         dialog.selectFile(fileName);
     } else if (!folder.isEmpty()) {
@@ -126,7 +131,7 @@ std::optional<QString> QtPrompts::openFileName(const QString& lastName, const QS
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The reader reports a missing file itself, so the dialog hands back whatever name was typed.
     dialog.setFileMode(QFileDialog::AnyFile);
-    return runFileDialog(dialog, lastName, folder);
+    return runFileDialog(dialog, lastName, folder, openFilters);
 }
 
 std::optional<QString> QtPrompts::saveFileName(const QString& fileName, const QString& folder)
@@ -138,6 +143,18 @@ std::optional<QString> QtPrompts::saveFileName(const QString& fileName, const QS
     // The save command asks about overwriting itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return runFileDialog(dialog, fileName, folder);
+}
+
+std::optional<QString> QtPrompts::pdfSaveFileName(const QString& fileName)
+{
+    QFileDialog dialog(m_parent);
+    dialog.setWindowTitle(QStringLiteral("Als PDF speichern"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The command asks about overwriting itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog, fileName, QString(), pdfFilters);
 }
 
 bool QtPrompts::printerSetup(QPrinter& printer)

@@ -19,6 +19,7 @@ public:
     RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
+    std::optional<QString> pdfSaveFileName(const QString& fileName) override;
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
     bool printPreview(const PreviewDocument& document) override;

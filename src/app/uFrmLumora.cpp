@@ -1,5 +1,6 @@
 #include "app/uFrmLumora.h"
 
+#include "app/PdfCopy.h"
 #include "app/PdfFileName.h"
 #include "app/PrintDialogRange.h"
 #include "app/PrivacyAids.h"
@@ -45,6 +46,8 @@ const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Sol
 const QString saveBeforeSending =
     QStringLiteral("Die Anfrage wird als gespeicherte Datei gesendet. Soll sie jetzt gespeichert werden?");
 const QString geometryKey = QStringLiteral("Fenster/Geometrie");
+const QString saveBeforePdf =
+    QStringLiteral("Die PDF-Datei enthält die Anfrage, wie sie gespeichert ist. Soll sie jetzt gespeichert werden?");
 
 // A title with the modified mark: Qt shows "*" in place of "[*]" while the window holds unsaved input. A "[*]" in
 // the file's own name is doubled, so that it stays text.
@@ -171,6 +174,9 @@ void TfrmLumora::createMenu()
     m_mailSending = new MailSending(*send, *statusBar(), this);
     m_mailSending->addSentInquiriesCommand(
         *datei, [this](const QString& fileName) { guarded([this, &fileName] { openRecentFile(fileName); }); });
+    // No standard key of Qt's (on any system) is Ctrl+Shift+E.
+    addCommand(datei, "AlsPDFspeichern1", QStringLiteral("Als &PDF speichern…"), &TfrmLumora::AlsPDFspeichern1Click,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     datei->addSeparator()->setObjectName(QStringLiteral("N2"));
     addCommand(datei, "Drucken1", QStringLiteral("&Drucken..."), &TfrmLumora::Drucken1Click,
                QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -355,20 +361,32 @@ void TfrmLumora::openInquiry(const QString& fileName)
 }
 
 // Opens fileName as every way of opening does and binds it when it held an inquiry; a file of a foreign format is
-// refused with a message, and the command goes on as after a good read. Returns whether the file held an inquiry.
+// refused with a message, and the command goes on as after a good read. Returns whether the file was bound: a PDF
+// that carries an inquiry fills the fields, but is never bound.
 bool TfrmLumora::readInquiry(QString fileName)
 {
     // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
     m_recoveryAutosave->discard();
     sDateiname.clear();
     bool held = false;
+    bool fromPdf = false;
     QString foreign;
-    m_pcAnfrage->changeInquiry([&fileName, &held, &foreign](Inquiry& inquiry) {
-        held = openInquiryFile(inquiry, fileName, [&foreign](const QString& message) { foreign = message; });
+    m_pcAnfrage->changeInquiry([&fileName, &held, &fromPdf, &foreign](Inquiry& inquiry) {
+        held = openInquiryFile(
+            inquiry, fileName, [&foreign](const QString& message) { foreign = message; }, &fromPdf);
     });
     // Shown over the emptied fields.
     if (!foreign.isEmpty()) {
         m_prompts.error(foreign);
+    }
+    if (held && fromPdf) {
+        // The PDF is a copy of the inquiry, not its file: a Save asks for the name of an inquiry file.
+        m_recentFiles.add(fileName);
+        clearModified();
+        statusBar()->showMessage(QStringLiteral("Anfrage aus der PDF-Datei %1 geöffnet; Speichern fragt nach einem "
+                                                "Namen für die Anfragedatei.")
+                                     .arg(QDir::toNativeSeparators(fileName)));
+        return false;
     }
     if (held) {
         sDateiname = fileName;
@@ -400,6 +418,43 @@ void TfrmLumora::PerEMailsenden1Click()
     }
     const Inquiry& inquiry = m_pcAnfrage->inquiry();
     m_mailSending->send(inquiry, sDateiname, missingLines(findMissing(inquiry, m_requiredFieldLists)));
+}
+
+// The PDF carries the inquiry file as saved, so unsaved input is saved first; no PDF is written when that does not
+// happen.
+void TfrmLumora::AlsPDFspeichern1Click()
+{
+    if ((bGeaendert || sDateiname.isEmpty()) && !(m_prompts.confirm(saveBeforePdf) && saveInquiry())) {
+        return;
+    }
+    const std::optional<QString> chosen =
+        m_prompts.pdfSaveFileName(suggestedPdfFileName(sDateiname, m_recentFiles.folder()));
+    if (!chosen) {
+        return;
+    }
+    if (const QString refusal = pdfCopyRefusal(*chosen, sDateiname); !refusal.isEmpty()) {
+        m_prompts.error(refusal);
+        return;
+    }
+    if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
+        return;
+    }
+    statusBar()->clearMessage();
+    int pages = 0;
+    const bool written = runPrintJob(QStringLiteral("Die PDF-Datei wird geschrieben …"),
+                                     [this, &chosen, &pages](const PrintProgress& progress) {
+                                         const Inquiry form = m_pcAnfrage->inquiry();
+                                         pages = writePdfCopy(form, sDateiname, *chosen, progress);
+                                     });
+    if (!written) {
+        statusBar()->showMessage(PrintCancelled().message());
+        return;
+    }
+    if (pages == 0) {
+        m_prompts.error(nothingToPrintMessage());
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("PDF mit der Anfrage gespeichert: ") + QDir::toNativeSeparators(*chosen));
 }
 
 bool TfrmLumora::saveInquiry()

@@ -59,6 +59,8 @@ public:
     void Speichernunter1Click();
     // Hands the saved inquiry to the mail program as the attachment of a new e-mail to the institute.
     void PerEMailsenden1Click();
+    // Saves the printout as PDF/A with the saved inquiry file inside, as the copy to keep (PdfCopy).
+    void AlsPDFspeichern1Click();
     void Beenden1Click();
     void Info2Click();
     void Druckereinrichtung1Click();

@@ -2,6 +2,7 @@
 
 #include "core/LumoraError.h"
 #include "file/InquiryFormat.h"
+#include "file/InquiryPdf.h"
 #include "file/XmlNodeReader.h"
 #include "inquiry/FieldRules.h"
 #include "inquiry/Inquiry.h"
@@ -274,5 +275,8 @@ LoadResult LoadInquiryFile(Inquiry& inquiry, const QString& fileName)
         throw cannotRead(file.errorString());
     }
 #endif
+    if (InquiryPdf::startsPdf(file.peek(8))) {
+        return InquiryPdf::loadFromPdf(inquiry, file, shownName);
+    }
     return LoadInquiry(inquiry, file);
 }

@@ -16,9 +16,11 @@ struct LoadResult
     };
     Outcome outcome = Outcome::Read;
     QString message;
+    bool fromPdf = false; // the file was a PDF, and what was read is the inquiry it carries
 };
 
-// Reads an inquiry file into the inquiry's fields (Open resets them first). Values are applied one after another
+// Reads an inquiry file into the inquiry's fields (Open resets them first). A PDF file is read for the inquiry it
+// carries (InquiryPdf); one that carries none is a foreign format. Values are applied one after another
 // in document order through FieldRules, so the rules of sheet 5 run as they would on clicks; texts keep every
 // character the file holds. Fields the file does not name keep their values. A field is named as its widget is,
 // letters A to Z without case.

@@ -1,6 +1,7 @@
 #include "print/PdfExport.h"
 
 #include "core/LumoraError.h"
+#include "file/InquiryPdf.h"
 #include "print/CopiesDevice.h"
 
 PdfFileDevice::PdfFileDevice(const QString& fileName, const PdfOptions& options)
@@ -9,6 +10,13 @@ PdfFileDevice::PdfFileDevice(const QString& fileName, const PdfOptions& options)
     m_writer.setResolution(options.resolution);
     m_writer.setPageLayout(options.layout);
     m_writer.setPdfVersion(options.version);
+    if (!options.attachedInquiry.isEmpty()) {
+        // Qt writes PDF/A-1b, which allows no attachment; the finished document becomes PDF/A-3b with it.
+        m_writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        m_file.finishWith([xml = options.attachedInquiry, modified = options.inquiryModified](const QByteArray& pdf) {
+            return InquiryPdf::attachInquiry(pdf, xml, modified);
+        });
+    }
     m_writer.setCreator(QStringLiteral("Lumora"));
     // The canvas measured in the writer's default resolution until now.
     m_canvas.resetMetrics();

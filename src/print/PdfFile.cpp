@@ -74,7 +74,7 @@ qint64 PdfFile::writeData(const char* data, qint64 size)
         return -1;
     }
     m_buffer.append(data, size);
-    if (m_buffer.size() >= BufferSize) {
+    if (!m_finish && m_buffer.size() >= BufferSize) {
         flushBuffer();
     }
     return m_failure.isEmpty() ? size : -1;
@@ -97,6 +97,13 @@ void PdfFile::flushBuffer()
 
 void PdfFile::commit()
 {
+    if (m_failure.isEmpty() && m_finish) {
+        try {
+            m_buffer = m_finish(m_buffer);
+        } catch (const LumoraError& error) {
+            fail(error.message());
+        }
+    }
     if (m_failure.isEmpty()) {
         flushBuffer();
     }

@@ -3,9 +3,12 @@
 #include "core/LumoraError.h"
 #include "core/SaveFile.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+
+#include <functional>
 
 // "Die Datei ... kann nicht geschrieben werden", with the name spelt as the system spells paths and the reason
 // where one is known.
@@ -25,6 +28,9 @@ public:
     void openForWriting();
     // Writes what is left and puts the file in place of the target; throws LumoraError when any write failed.
     void commit();
+    // Holds the whole document until commit and writes what finish makes of it; finish throws LumoraError when it
+    // cannot, and the target stays as it was.
+    void finishWith(std::function<QByteArray(const QByteArray&)> finish) { m_finish = std::move(finish); }
 
     bool isSequential() const override { return true; }
 
@@ -40,6 +46,7 @@ private:
     SaveFile m_file;
     QByteArray m_buffer;
     QString m_failure; // the first write that failed, empty while all went well
+    std::function<QByteArray(const QByteArray&)> m_finish;
 };
 
 // How a PDF is laid out and what it declares.
@@ -50,6 +57,10 @@ struct PdfOptions
     QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
     int copies = 1;
     bool collate = true;
+    // Not empty: the document is PDF/A-3b with this inquiry file attached (InquiryPdf), whatever version says, and
+    // inquiryModified the date of the file it was saved to.
+    QByteArray attachedInquiry;
+    QDateTime inquiryModified;
 };
 
 // A4 portrait at 600 dpi, the printable area 100 device pixels in from each edge.

@@ -71,6 +71,17 @@ std::optional<QString> ScriptedPrompts::saveFileName(const QString& fileName, co
     return saveAnswers.takeFirst();
 }
 
+std::optional<QString> ScriptedPrompts::pdfSaveFileName(const QString& fileName)
+{
+    pdfSaveStarts.append(fileName);
+    events.append(QStringLiteral("pdfsave"));
+    if (pdfSaveAnswers.isEmpty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    return pdfSaveAnswers.takeFirst();
+}
+
 bool ScriptedPrompts::printerSetup(QPrinter&)
 {
     events.append(QStringLiteral("setup"));

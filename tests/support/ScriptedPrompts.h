@@ -17,6 +17,7 @@ public:
     QList<RecoveryChoice> recoveryAnswers;
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
+    QList<std::optional<QString>> pdfSaveAnswers;
     QList<bool> printerSetupAnswers;
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
@@ -32,13 +33,14 @@ public:
     QStringList openFolders;    // the folders they started in when they had no name
     QStringList saveStarts;     // the file names the save dialogs started with
     QStringList saveFolders;    // the folders they started in when they had no name
+    QStringList pdfSaveStarts;  // the file names the dialogs of "Als PDF speichern…" started with
     QStringList pdfFileNames;   // the PDF files the print dialogs suggested
     QStringList infoCaptions;   // the captions the Info dialog was shown under
     // The proceed button and the places listed by each question about patient data.
     QStringList patientDataQuestions;
     QWidget* parentWindow = nullptr;
-    // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
-    // "info", ...
+    // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "pdfsave", "setup",
+    // "print", "info", ...
     QStringList events;
     int unanswered = 0;
     int previews = 0;
@@ -60,6 +62,7 @@ public:
     RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;
+    std::optional<QString> pdfSaveFileName(const QString& fileName) override;
     bool printerSetup(QPrinter& printer) override;
     bool printDialog(QPrinter& printer, const QString& pdfFileName) override;
     // Notes the pages and draws the first one; answers printFromPreview.

@@ -1,4 +1,6 @@
 #include "core/LumoraError.h"
+#include "file/InquiryWriter.h"
+#include "file/SameFile.h"
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "tool/ToolCommand.h"
@@ -29,19 +31,6 @@ SheetRange parseSheets(const QString& text)
                          .arg(text));
 }
 
-// Whether both names lead to the same file, however they are spelt (relative, with "..", through a symlink).
-bool sameFile(const QString& a, const QString& b)
-{
-    // Windows spells one file's name in every case.
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
-#endif
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA.compare(QFileInfo(b).canonicalFilePath(), nameCase) == 0;
-}
-
 // The first argument that looks like an option and is none of ours, as the user wrote it, or an empty string. The
 // parser's unknownOptionNames() cannot name it so: it gives names without their dashes and values ("farbe" for
 // "--farbe=rot"), splits "-ab" into "a" and "b", takes "--" for the end of the options and "--pdfa=ja" for a switch
@@ -52,7 +41,7 @@ QString unknownOption(const QStringList& arguments)
         const QString& argument = arguments[i];
         if (argument == u"--sheets") {
             ++i; // its value, whatever it looks like
-        } else if (argument.startsWith(u'-') && argument != u"-" && argument != u"--pdfa" &&
+        } else if (argument.startsWith(u'-') && argument != u"-" && argument != u"--pdfa" && argument != u"--embed" &&
                    !argument.startsWith(u"--sheets=")) {
             return argument;
         }
@@ -63,14 +52,16 @@ QString unknownOption(const QStringList& arguments)
 } // namespace
 
 // Prints FILE as the window's print command would, sheets without input left out, to the PDF file OUT (A4 at
-// 600 dpi), or PDF/A-1b for archiving with --pdfa. Nothing is written unless FILE was read completely and holds
-// something to print; a PDF that fails midway leaves the file that was there before.
+// 600 dpi), or PDF/A-1b for archiving with --pdfa, or PDF/A-3b that carries the inquiry file as its attachment
+// "anfrage.xml" with --embed, so that the copy kept says which inquiry it shows. Nothing is written unless FILE was
+// read completely and holds something to print; a PDF that fails midway leaves the file that was there before.
 int runPdf(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption sheetsOption(QStringLiteral("sheets"), QString(), QStringLiteral("S"));
     const QCommandLineOption pdfAOption(QStringLiteral("pdfa"));
-    parser.addOptions({sheetsOption, pdfAOption});
+    const QCommandLineOption embedOption(QStringLiteral("embed"));
+    parser.addOptions({sheetsOption, pdfAOption, embedOption});
     // The parser takes the program's name first.
     const bool parsed = parser.parse(QStringList{QStringLiteral("pdf")} + arguments);
     if (const QString unknown = unknownOption(arguments); !unknown.isEmpty()) {
@@ -90,7 +81,7 @@ int runPdf(const QStringList& arguments)
         throw UsageError(QStringLiteral("pdf erwartet eine Anfragedatei und eine PDF-Datei."));
     }
     // Printing over the inquiry would destroy it.
-    if (sameFile(files[0], files[1])) {
+    if (isSameFile(files[0], files[1])) {
         throw UsageError(QStringLiteral("Die PDF-Datei \"%1\" ist die Anfragedatei selbst.").arg(files[1]));
     }
 
@@ -101,6 +92,11 @@ int runPdf(const QStringList& arguments)
     PdfOptions options = a4PdfOptions();
     if (pdfA) {
         options.version = QPagedPaintDevice::PdfVersion_A1b;
+    }
+    if (parser.isSet(embedOption)) {
+        // The inquiry as the program saves it, of the file's date.
+        options.attachedInquiry = inquiryXml(inquiry);
+        options.inquiryModified = QFileInfo(files[0]).lastModified();
     }
     try {
         if (exportPdf(inquiry, files[1], range, systemClock(), options) == 0) {
