@@ -17,6 +17,8 @@ public:
     QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> saveAnswers;
     QList<bool> printerSetupAnswers;
+    QList<ChangedChoice> changedAnswers; // unanswered: Keep, as Esc
+    QList<LockedChoice> lockedAnswers;   // unanswered: Cancel, as Esc
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
 
@@ -25,6 +27,9 @@ public:
     QStringList saveQuestions;  // texts of the questions before unsaved input is given up
     QStringList savedMessages;  // texts of the "Anfrage gespeichert" boxes shown
     QStringList recoveryOffers; // texts of the recovery offers shown
+    QStringList overwriteQuestions; // texts of the questions before a file is replaced (answered from confirmAnswers)
+    QStringList changedQuestions;   // texts of the questions about a file another program changed
+    QStringList lockedQuestions;    // texts of the questions about a file another Lumora holds
     QStringList openStarts;     // the file names the open dialogs started with
     QStringList openFolders;    // the folders they started in when they had no name
     QStringList saveStarts;     // the file names the save dialogs started with
@@ -33,7 +38,7 @@ public:
     QStringList infoCaptions;   // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
     // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
-    // "info", ...
+    // "info", "changed", "locked", ...
     QStringList events;
     int unanswered = 0;
     int previews = 0;
@@ -49,6 +54,10 @@ public:
     void error(const QString& text) override;
     SaveChoice askToSave(const QString& text) override;
     void savedIncomplete(const QString& text) override;
+    // Recorded as "confirm" as well, and answered from confirmAnswers.
+    bool confirmOverwrite(const QString& text) override;
+    ChangedChoice askOverwriteChanged(const QString& text) override;
+    LockedChoice askOpenLocked(const QString& text) override;
     // Unanswered, the copy is kept, as Esc does.
     RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
