@@ -35,8 +35,8 @@
 namespace {
 
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
-const QString changedQuestion = QStringLiteral(
-    "Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem überschreiben?");
+const QString changedQuestion =
+    QStringLiteral("Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem überschreiben?");
 
 QByteArray readAll(const QString& path)
 {
@@ -90,6 +90,7 @@ private slots:
 
     void printRefusesOpenInquiries_data();
     void printRefusesOpenInquiries();
+    void previewPrintRefusesOwnInquiry();
     void saveAsRefusesAnotherWindowsFile();
     void overwriteQuestionNamesTheFile();
     void proposedName_data();
@@ -169,8 +170,8 @@ void TestSaveWindow::printRefusesOpenInquiries()
     QFile::setPermissions(path("bericht.pdf"), QFile::ReadOwner | QFile::WriteOwner);
     writeInquiry(path("other.xml"), QStringLiteral("Kassel"));
 #ifndef Q_OS_WIN
-    QCOMPARE(::link(QFile::encodeName(path("bericht.pdf")).constData(), QFile::encodeName(path("hard.pdf")).constData()),
-             0);
+    QCOMPARE(
+        ::link(QFile::encodeName(path("bericht.pdf")).constData(), QFile::encodeName(path("hard.pdf")).constData()), 0);
 #endif
     QVERIFY(QFile::link(path("bericht.pdf"), path("soft.pdf")));
     const QByteArray before = readAll(path("bericht.pdf"));
@@ -187,8 +188,9 @@ void TestSaveWindow::printRefusesOpenInquiries()
     QCOMPARE(prompts.pdfFileNames, QStringList{path("bericht.pdf")});
     if (refused) {
         QCOMPARE(prompts.errors.size(), 1);
-        QVERIFY2(prompts.errors.first().startsWith(QStringLiteral("Die Datei %1 wird nicht überschrieben: ")
-                                                       .arg(QDir::toNativeSeparators(target.isEmpty() ? path("bericht.pdf") : path(target)))),
+        QVERIFY2(prompts.errors.first().startsWith(
+                     QStringLiteral("Die Datei %1 wird nicht überschrieben: ")
+                         .arg(QDir::toNativeSeparators(target.isEmpty() ? path("bericht.pdf") : path(target)))),
                  qPrintable(prompts.errors.first()));
         QVERIFY(prompts.progressCaptions.isEmpty());
     } else {
@@ -198,6 +200,26 @@ void TestSaveWindow::printRefusesOpenInquiries()
     QCOMPARE(readAll(path("bericht.pdf")), before);
     QCOMPARE(readAll(path("other.xml")), otherBefore);
     QVERIFY(!window.modified());
+}
+
+// Printing from the preview to a PDF file is the same print: onto the open inquiry it is refused.
+void TestSaveWindow::previewPrintRefusesOwnInquiry()
+{
+    QVERIFY(QFile::copy(fixturePath(QStringLiteral("check/complete.xml")), path("bericht.pdf")));
+    QFile::setPermissions(path("bericht.pdf"), QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = readAll(path("bericht.pdf"));
+    ScriptedPrompts prompts;
+    TfrmLumora window(prompts, {QStringLiteral("lumora"), path("bericht.pdf")});
+    // The print dialog leaves the printer printing to the file it refused; the preview's print button prints there.
+    prompts.printDialogAnswers = {printToFile(prompts)};
+    trigger(window, "Drucken1");
+    QCOMPARE(prompts.errors.size(), 1);
+    trigger(window, "Druckvorschau1");
+    QCOMPARE(prompts.previews, 1);
+    QCOMPARE(prompts.errors.size(), 2);
+    QCOMPARE(prompts.errors.at(1), prompts.errors.at(0));
+    QVERIFY(!prompts.previewCancelled);
+    QCOMPARE(readAll(path("bericht.pdf")), before);
 }
 
 // Save as onto the inquiry another window has open, by any name, is refused; onto its own file it is a save.
@@ -504,9 +526,10 @@ void TestSaveWindow::lockOfAnotherWindow()
     trigger(second, "ffnen1");
     QCOMPARE(prompts.lockedQuestions.size(), 1);
     const LockOwner self = FileLock::thisProgram();
-    QVERIFY2(prompts.lockedQuestions.first().startsWith(QStringLiteral("Die Anfrage ist seit ")), qPrintable(prompts.lockedQuestions.first()));
-    QVERIFY(prompts.lockedQuestions.first().endsWith(
-        QStringLiteral(" von %1 auf %2 geöffnet.").arg(self.user, self.host)));
+    QVERIFY2(prompts.lockedQuestions.first().startsWith(QStringLiteral("Die Anfrage ist seit ")),
+             qPrintable(prompts.lockedQuestions.first()));
+    QVERIFY(
+        prompts.lockedQuestions.first().endsWith(QStringLiteral(" von %1 auf %2 geöffnet.").arg(self.user, self.host)));
 
     if (answer == Prompts::LockedChoice::Cancel) {
         QVERIFY(second.fileName().isEmpty());
@@ -556,8 +579,8 @@ void TestSaveWindow::staleLocks_data()
     QTest::newRow("gone here") << QStringLiteral(",kbirk,%1,%2,lumora:2147483000;").arg(here, now).toUtf8() << false;
     QTest::newRow("old, elsewhere") << QStringLiteral(",kbirk,fern01,%1,lumora:12;").arg(old).toUtf8() << false;
     QTest::newRow("fresh, elsewhere") << QStringLiteral(",kbirk,fern01,%1,lumora:12;").arg(now).toUtf8() << true;
-    QTest::newRow("office program, fresh") << QStringLiteral("Karin,kbirk,%1,%2,file:///x;").arg(here, now).toUtf8()
-                                           << true;
+    QTest::newRow("office program, fresh")
+        << QStringLiteral("Karin,kbirk,%1,%2,file:///x;").arg(here, now).toUtf8() << true;
 #ifndef Q_OS_WIN
     QTest::newRow("running here") << QStringLiteral(",root,%1,%2,lumora:%3;").arg(here, now).arg(::getppid()).toUtf8()
                                   << true;

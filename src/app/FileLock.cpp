@@ -126,8 +126,7 @@ QString FileLock::lockFileName(const QString& fileName)
 
 LockOwner FileLock::thisProgram()
 {
-    return {userName(), QSysInfo::machineHostName(), QDateTime::currentDateTime(),
-            QCoreApplication::applicationPid()};
+    return {userName(), QSysInfo::machineHostName(), QDateTime::currentDateTime(), QCoreApplication::applicationPid()};
 }
 
 QByteArray FileLock::format(const LockOwner& owner)

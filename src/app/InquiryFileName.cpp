@@ -27,7 +27,8 @@ QString safeForFileNames(const QString& text)
             blank = false;
             ++codePoints;
         }
-        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) || (c < 0x80 && QByteArrayView("/\\:*?\"<>|").contains(char(c))) ||
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0) ||
+            (c < 0x80 && QByteArrayView("/\\:*?\"<>|").contains(char(c))) ||
             QChar::category(c) == QChar::Other_Format) {
             safe += QLatin1Char('_');
         } else {

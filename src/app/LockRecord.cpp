@@ -94,7 +94,8 @@ void LockRecord::removeOrphans()
             // Only a lock that still names a program gone from this computer is removed: another may have taken it
             // over since.
             const std::optional<LockOwner> holder = FileLock::readOwner(lockFileName);
-            if (holder && holder->pid > 0 && holder->host.compare(FileLock::thisProgram().host, Qt::CaseInsensitive) == 0 &&
+            if (holder && holder->pid > 0 &&
+                holder->host.compare(FileLock::thisProgram().host, Qt::CaseInsensitive) == 0 &&
                 FileLock::isStale(*holder)) {
                 QFile::remove(lockFileName);
             }

@@ -42,8 +42,8 @@ const QString saveQuestion =
     QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
 const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
-const QString changedQuestion = QStringLiteral(
-    "Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem überschreiben?");
+const QString changedQuestion =
+    QStringLiteral("Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem überschreiben?");
 const QString changedNote = QStringLiteral("Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert.");
 const QString heldQuestion = QStringLiteral("Die Anfrage ist seit %1 von %2 auf %3 geöffnet.");
 const QString saveBeforeSending =
@@ -443,8 +443,8 @@ bool TfrmLumora::saveInquiryAs()
         m_prompts.error(*refusal);
         return false;
     }
-    if (QFileInfo::exists(*chosen) &&
-        !m_prompts.confirmOverwrite(overwriteQuestion + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(*chosen))) {
+    if (QFileInfo::exists(*chosen) && !m_prompts.confirmOverwrite(overwriteQuestion + QStringLiteral("\r\n\r\n") +
+                                                                  QDir::toNativeSeparators(*chosen))) {
         return false;
     }
     if (m_boundFile.isBound(*chosen)) {
@@ -578,8 +578,8 @@ void TfrmLumora::Drucken1Click()
     statusBar()->clearMessage();
     const bool toFile = printsToPdfFile(printer());
     // The dialog suggests the inquiry's own name with ".pdf": an inquiry kept under such a name would be replaced.
-    if (const std::optional<QString> refusal = toFile ? OpenFiles::refusalToWrite(this, printer().outputFileName())
-                                                      : std::nullopt) {
+    if (const std::optional<QString> refusal =
+            toFile ? OpenFiles::refusalToWrite(this, printer().outputFileName()) : std::nullopt) {
         m_prompts.error(*refusal);
         return;
     }
@@ -617,6 +617,12 @@ void TfrmLumora::Druckvorschau1Click()
         return;
     }
     m_prompts.printPreview(printer(), [this](QPrinter& target) {
+        // Printing from the preview to a PDF file names the file there: the preview stays, the file is not touched.
+        if (const std::optional<QString> refusal =
+                printsToPdfFile(target) ? OpenFiles::refusalToWrite(this, target.outputFileName()) : std::nullopt) {
+            m_prompts.error(*refusal);
+            return true;
+        }
         bool painted = true;
         guarded([this, &target, &painted] {
             painted = runPrintJob(QStringLiteral("Die Druckvorschau wird erstellt …"),

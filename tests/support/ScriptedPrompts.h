@@ -22,20 +22,20 @@ public:
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
 
-    QStringList confirmations;  // texts of the confirmation boxes shown
-    QStringList errors;         // texts of the error boxes shown
-    QStringList saveQuestions;  // texts of the questions before unsaved input is given up
-    QStringList savedMessages;  // texts of the "Anfrage gespeichert" boxes shown
-    QStringList recoveryOffers; // texts of the recovery offers shown
+    QStringList confirmations;      // texts of the confirmation boxes shown
+    QStringList errors;             // texts of the error boxes shown
+    QStringList saveQuestions;      // texts of the questions before unsaved input is given up
+    QStringList savedMessages;      // texts of the "Anfrage gespeichert" boxes shown
+    QStringList recoveryOffers;     // texts of the recovery offers shown
     QStringList overwriteQuestions; // texts of the questions before a file is replaced (answered from confirmAnswers)
     QStringList changedQuestions;   // texts of the questions about a file another program changed
     QStringList lockedQuestions;    // texts of the questions about a file another Lumora holds
-    QStringList openStarts;     // the file names the open dialogs started with
-    QStringList openFolders;    // the folders they started in when they had no name
-    QStringList saveStarts;     // the file names the save dialogs started with
-    QStringList saveFolders;    // the folders they started in when they had no name
-    QStringList pdfFileNames;   // the PDF files the print dialogs suggested
-    QStringList infoCaptions;   // the captions the Info dialog was shown under
+    QStringList openStarts;         // the file names the open dialogs started with
+    QStringList openFolders;        // the folders they started in when they had no name
+    QStringList saveStarts;         // the file names the save dialogs started with
+    QStringList saveFolders;        // the folders they started in when they had no name
+    QStringList pdfFileNames;       // the PDF files the print dialogs suggested
+    QStringList infoCaptions;       // the captions the Info dialog was shown under
     QWidget* parentWindow = nullptr;
     // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
     // "info", "changed", "locked", ...
