@@ -192,6 +192,10 @@ bool FileLock::acquire(const QString& fileName)
         return false;
     }
     const QByteArray content = format(thisProgram());
+#ifdef Q_OS_WIN
+    // A stale lock is hidden, and Windows may refuse to put a new file in the place of a hidden one.
+    QFile::remove(name);
+#endif
     SaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

@@ -1,6 +1,5 @@
 #include "app/uFrmLumora.h"
 
-#include "app/FileIdentity.h"
 #include "app/InquiryFileName.h"
 #include "app/OpenFiles.h"
 #include "app/PdfFileName.h"
