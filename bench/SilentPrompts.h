@@ -11,6 +11,9 @@ public:
     void error(const QString&) override {}
     SaveChoice askToSave(const QString&) override { return SaveChoice::Cancel; }
     void savedIncomplete(const QString&) override {}
+    bool confirmOverwrite(const QString&) override { return false; }
+    ChangedChoice askOverwriteChanged(const QString&) override { return ChangedChoice::Keep; }
+    LockedChoice askOpenLocked(const QString&) override { return LockedChoice::Cancel; }
     RecoveryChoice offerRecovery(const QString&) override { return RecoveryChoice::Keep; }
     std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }

@@ -1,3 +1,4 @@
+#include "DialogAnswers.h"
 #include "InquiryTestSupport.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
@@ -44,48 +45,6 @@ void onNextDialog(const std::function<void(QDialog*)>& inspect)
         inspect(dialog);
         dialog->reject();
     });
-}
-
-// Answers the modal dialogs that open from now on, each with the next handler; one without a handler is rejected.
-// A handler that leaves its dialog open (a failed check) has it rejected as well, so that no test hangs.
-class DialogAnswers
-{
-public:
-    explicit DialogAnswers(QList<std::function<void(QDialog*)>> handlers) : m_handlers(std::move(handlers))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(10);
-    }
-
-    QStringList titles; // of the dialogs answered, in turn
-
-private:
-    void answer()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == m_last) {
-            return;
-        }
-        m_last = dialog;
-        titles << dialog->windowTitle();
-        if (!m_handlers.isEmpty()) {
-            m_handlers.takeFirst()(dialog);
-        }
-        if (dialog->isVisible()) {
-            dialog->reject();
-        }
-    }
-
-    QList<std::function<void(QDialog*)>> m_handlers;
-    QTimer m_timer;
-    QPointer<QDialog> m_last;
-};
-
-// A key pressed where the box has its focus, as a user's key press arrives.
-void press(QDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-    QTest::keyClick(target, key, modifiers);
 }
 
 // The completeness message of an empty inquiry: the longest one there is.

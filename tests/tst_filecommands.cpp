@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -198,8 +199,9 @@ void TestFileCommands::stateTable()
     if (!message.isEmpty()) {
         QVERIFY2(nonCheckErrors.value(0).contains(message), qPrintable(nonCheckErrors.value(0)));
     }
+    // The overwrite question names the file it would replace.
     for (const QString& question : prompts.confirmations) {
-        QCOMPARE(question, overwriteQuestion);
+        QCOMPARE(question, overwriteQuestion + "\r\n\r\n" + QDir::toNativeSeparators(path(dialogAnswer)));
     }
     for (const QString& question : prompts.saveQuestions) {
         QCOMPARE(question, saveQuestion);
@@ -485,7 +487,9 @@ void TestFileCommands::startUp()
         window.pcAnfrage()->edit(Field::edStammPLZ)->setText(QStringLiteral("34117"));
         prompts.saveAnswers = {std::nullopt};
         window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
-        QCOMPARE(prompts.saveStarts, QStringList{QString()});
+        // An inquiry without a file starts at a name of its own, never at an empty one.
+        QCOMPARE(prompts.saveStarts.size(), 1);
+        QVERIFY(QFileInfo(prompts.saveStarts.first()).fileName().startsWith(QStringLiteral("Anfrage ")));
         QCOMPARE(readAll(path(argument)), before);
         QVERIFY(window.modified());
     }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -255,7 +256,8 @@ void TestMainWindow::newInquiryWithMasterData()
     // It is a new inquiry: Save asks for a name, and the file it came from stays as it was.
     prompts.saveAnswers = {std::nullopt};
     window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
-    QCOMPARE(prompts.saveStarts, QStringList{QString()});
+    QCOMPARE(prompts.saveStarts.size(), 1);
+    QVERIFY(QFileInfo(prompts.saveStarts.first()).fileName().startsWith(QStringLiteral("Anfrage ")));
     QCOMPARE(readAll(file), fileBefore);
 }
 

@@ -172,9 +172,10 @@ void TestRecoveryProcess::jaRestoresFieldsAndFile()
     answerOffer(second, QStringLiteral("Return"));
     const QString restored = waitForWindow(second, QStringLiteral("^Anfragen an das Talvor"));
     QVERIFY(!restored.isEmpty());
-    // The restored input is not saved yet: the title marks it.
-    QCOMPARE(xdotool({QStringLiteral("getwindowname"), restored}),
-             QStringLiteral("Anfragen an das Talvor : bound.xml*"));
+    // The restored input is not saved yet: the title marks it. The window shows before the offer, and names the file
+    // once the restored inquiry is bound to it (its lock written), a moment after the offer has gone.
+    QTRY_COMPARE_WITH_TIMEOUT(xdotool({QStringLiteral("getwindowname"), restored}),
+                              QStringLiteral("Anfragen an das Talvor : bound.xml*"), 10000);
 
     // Datei > Speichern writes the restored inquiry to its file without a dialog, and the copy goes.
     const QByteArray before = readFixture(QStringLiteral("check/complete.xml"));

@@ -52,6 +52,19 @@ public:
     // "Anfrage gespeichert", a warning with one "OK": the inquiry is written, but not yet complete.
     virtual void savedIncomplete(const QString& text) = 0;
 
+    // "Bestätigen" with "&Ja" and "&Nein", Nein the default and Esc's answer: Enter keeps the file that a save would
+    // replace. True only for Ja.
+    virtual bool confirmOverwrite(const QString& text) = 0;
+    // The bound file was changed by another program since the window read or wrote it.
+    enum class ChangedChoice { Keep, Overwrite, SaveAs };
+    // "Bestätigen" with "&Nein" (Keep: default, Esc and the close box), "&Ja" (Overwrite) and "Speichern &unter…".
+    virtual ChangedChoice askOverwriteChanged(const QString& text) = 0;
+    // The file to open is open in another Lumora.
+    enum class LockedChoice { ReadOnly, OpenAnyway, Cancel };
+    // "Anfrage geöffnet" with "&Schreibgeschützt öffnen" (default), "&Trotzdem öffnen" and "Abbrechen" (Esc and the
+    // close box).
+    virtual LockedChoice askOpenLocked(const QString& text) = 0;
+
     // oDlgAnfrage: starts at lastName, or in folder while there is none; the chosen full path, or nullopt when
     // cancelled.
     virtual std::optional<QString> openFileName(const QString& lastName, const QString& folder) = 0;

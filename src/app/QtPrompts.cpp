@@ -101,6 +101,57 @@ void QtPrompts::savedIncomplete(const QString& text)
     box.exec();
 }
 
+bool QtPrompts::confirmOverwrite(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), QString(), QMessageBox::NoButton, m_parent);
+    setMessageText(box, text);
+    QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    // The file dialog's completer puts an existing name in place after a few letters: Enter after Enter must not
+    // replace that file.
+    box.setDefaultButton(nein);
+    box.setEscapeButton(nein);
+    box.exec();
+    return box.clickedButton() == ja;
+}
+
+Prompts::ChangedChoice QtPrompts::askOverwriteChanged(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Bestätigen"), QString(), QMessageBox::NoButton, m_parent);
+    setMessageText(box, text);
+    QPushButton* nein = box.addButton(QStringLiteral("&Nein"), QMessageBox::RejectRole);
+    QPushButton* ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Speichern &unter…"), QMessageBox::ActionRole);
+    box.setDefaultButton(nein);
+    box.setEscapeButton(nein);
+    box.exec();
+    if (box.clickedButton() == ja) {
+        return ChangedChoice::Overwrite;
+    }
+    return box.clickedButton() == saveAs ? ChangedChoice::SaveAs : ChangedChoice::Keep;
+}
+
+Prompts::LockedChoice QtPrompts::askOpenLocked(const QString& text)
+{
+    // At start the window shows first, so that the box sits on it.
+    if (m_parent && !m_parent->isVisible()) {
+        m_parent->show();
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Anfrage geöffnet"), QString(), QMessageBox::NoButton,
+                    m_parent);
+    setMessageText(box, text);
+    QPushButton* readOnly = box.addButton(QStringLiteral("&Schreibgeschützt öffnen"), QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(QStringLiteral("&Trotzdem öffnen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(readOnly);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == readOnly) {
+        return LockedChoice::ReadOnly;
+    }
+    return box.clickedButton() == anyway ? LockedChoice::OpenAnyway : LockedChoice::Cancel;
+}
+
 RecoveryChoice QtPrompts::offerRecovery(const QString& text)
 {
     // The copy is offered while the window starts: the window shows first, so that the box sits on it.

@@ -16,6 +16,9 @@ public:
     void error(const QString& text) override;
     SaveChoice askToSave(const QString& text) override;
     void savedIncomplete(const QString& text) override;
+    bool confirmOverwrite(const QString& text) override;
+    ChangedChoice askOverwriteChanged(const QString& text) override;
+    LockedChoice askOpenLocked(const QString& text) override;
     RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
     std::optional<QString> saveFileName(const QString& fileName, const QString& folder) override;

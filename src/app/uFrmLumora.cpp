@@ -1,5 +1,7 @@
 #include "app/uFrmLumora.h"
 
+#include "app/InquiryFileName.h"
+#include "app/OpenFiles.h"
 #include "app/PdfCopy.h"
 #include "app/PdfFileName.h"
 #include "app/PrintDialogRange.h"
@@ -43,6 +45,10 @@ const QString saveQuestion =
     QStringLiteral("Die Anfrage enthält nicht gespeicherte Eingaben. Sollen sie gespeichert werden?");
 const QString savedHeading = QStringLiteral("Die Anfrage wurde gespeichert. Noch nicht ausgefüllt:");
 const QString overwriteQuestion = QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?");
+const QString changedQuestion =
+    QStringLiteral("Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem überschreiben?");
+const QString changedNote = QStringLiteral("Die Datei %1 wurde seit dem Öffnen von einem anderen Programm geändert.");
+const QString heldQuestion = QStringLiteral("Die Anfrage ist seit %1 von %2 auf %3 geöffnet.");
 const QString saveBeforeSending =
     QStringLiteral("Die Anfrage wird als gespeicherte Datei gesendet. Soll sie jetzt gespeichert werden?");
 const QString geometryKey = QStringLiteral("Fenster/Geometrie");
@@ -123,6 +129,7 @@ void TfrmLumora::FormCreate()
     clearModified();
     m_pcAnfrage->setCurrentIndex(1);
     m_pcAnfrage->edit(Field::edStammInstitution)->setFocus();
+    m_boundFile.removeCrashLocks();
     guarded([this] { restoreRecoveryCopy(); });
     OpenCommandLineFile();
 }
@@ -142,6 +149,10 @@ void TfrmLumora::restoreRecoveryCopy()
     sDateiname = copy->boundFileName;
     setModified(true);
     if (!sDateiname.isEmpty()) {
+        // Nobody is asked while a restored inquiry waits: a file another Lumora holds stays theirs to save.
+        m_boundFile.bind(sDateiname, FileStamp::of(sDateiname),
+                         OpenFiles::holderBesides(this, sDateiname) ? BoundFile::Mode::ReadOnly
+                                                                    : BoundFile::Mode::Editing);
         setTitleWithFile();
     }
 }
@@ -275,7 +286,8 @@ void TfrmLumora::setTitleWithFile()
         setWindowTitle(markedTitle(plainTitle));
         return;
     }
-    setWindowTitle(markedTitle(plainTitle + QStringLiteral(" : ") + QFileInfo(sDateiname).fileName()));
+    const QString readOnly = m_boundFile.isReadOnly() ? QStringLiteral(" (schreibgeschützt)") : QString();
+    setWindowTitle(markedTitle(plainTitle + QStringLiteral(" : ") + QFileInfo(sDateiname).fileName() + readOnly));
 }
 
 QPrinter& TfrmLumora::printer()
@@ -293,6 +305,7 @@ void TfrmLumora::Neu1Click()
     }
     m_pcAnfrage->ResetFields();
     sDateiname.clear();
+    m_boundFile.release();
     clearModified();
     setTitleWithFile();
 }
@@ -308,6 +321,7 @@ void TfrmLumora::NeueAnfragemitdiesenStammdaten1Click()
     FieldRules(next).ResetSheets(2, 7);
     m_pcAnfrage->setInquiry(next);
     sDateiname.clear();
+    m_boundFile.release();
     clearModified();
     setTitleWithFile();
     m_pcAnfrage->setCurrentIndex(2);
@@ -355,7 +369,11 @@ void TfrmLumora::openRecentFile(const QString& fileName)
 // replacing it with an empty inquiry.
 void TfrmLumora::openInquiry(const QString& fileName)
 {
-    readInquiry(fileName);
+    const std::optional<BoundFile::Mode> mode = askHowToOpen(fileName);
+    if (!mode) {
+        return;
+    }
+    readInquiry(fileName, *mode);
     setTitleWithFile();
     CheckRequiredFields();
 }
@@ -363,11 +381,14 @@ void TfrmLumora::openInquiry(const QString& fileName)
 // Opens fileName as every way of opening does and binds it when it held an inquiry; a file of a foreign format is
 // refused with a message, and the command goes on as after a good read. Returns whether the file was bound: a PDF
 // that carries an inquiry fills the fields, but is never bound.
-bool TfrmLumora::readInquiry(QString fileName)
+bool TfrmLumora::readInquiry(QString fileName, BoundFile::Mode mode)
 {
     // The inquiry given up for this file is not kept for recovery either, also when the file fails to read.
     m_recoveryAutosave->discard();
     sDateiname.clear();
+    m_boundFile.release();
+    // Taken before reading: a change made while the file is read is then seen at the next save, not missed.
+    const std::optional<FileStamp> stamp = FileStamp::of(fileName);
     bool held = false;
     bool fromPdf = false;
     QString foreign;
@@ -390,6 +411,7 @@ bool TfrmLumora::readInquiry(QString fileName)
     }
     if (held) {
         sDateiname = fileName;
+        m_boundFile.bind(fileName, stamp, mode);
         m_recentFiles.add(fileName);
     }
     clearModified();
@@ -436,7 +458,12 @@ void TfrmLumora::AlsPDFspeichern1Click()
         m_prompts.error(refusal);
         return;
     }
-    if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
+    if (const std::optional<QString> refusal = OpenFiles::refusalToWrite(this, *chosen)) {
+        m_prompts.error(*refusal);
+        return;
+    }
+    if (QFileInfo::exists(*chosen) && !m_prompts.confirmOverwrite(overwriteQuestion + QStringLiteral("\r\n\r\n") +
+                                                                  QDir::toNativeSeparators(*chosen))) {
         return;
     }
     statusBar()->clearMessage();
@@ -457,28 +484,88 @@ void TfrmLumora::AlsPDFspeichern1Click()
     statusBar()->showMessage(QStringLiteral("PDF mit der Anfrage gespeichert: ") + QDir::toNativeSeparators(*chosen));
 }
 
+// A file opened read-only is saved under another name.
 bool TfrmLumora::saveInquiry()
 {
-    if (sDateiname.isEmpty()) {
+    if (sDateiname.isEmpty() || m_boundFile.isReadOnly()) {
         return saveInquiryAs();
+    }
+    switch (askIfChangedElsewhere(sDateiname)) {
+    case Prompts::ChangedChoice::Keep:
+        return false;
+    case Prompts::ChangedChoice::SaveAs:
+        return saveInquiryAs();
+    case Prompts::ChangedChoice::Overwrite:
+        break;
     }
     writeInquiry();
     return true;
 }
 
+// An inquiry without a file starts at a name of its own in the last folder, so that nobody types the first letters
+// of another inquiry's name and has the completer finish it.
 bool TfrmLumora::saveInquiryAs()
 {
-    const std::optional<QString> chosen = m_prompts.saveFileName(sDateiname, m_recentFiles.folder());
+    const QString start = sDateiname.isEmpty()
+                              ? proposedInquiryFileName(m_pcAnfrage->inquiry().text(Field::edStammInstitution),
+                                                        QDate::currentDate(), m_recentFiles.folder())
+                              : sDateiname;
+    const std::optional<QString> chosen = m_prompts.saveFileName(start, m_recentFiles.folder());
     if (!chosen) {
         return false;
     }
     m_recentFiles.setFolder(QFileInfo(*chosen).absolutePath());
-    if (QFileInfo::exists(*chosen) && !m_prompts.confirm(overwriteQuestion)) {
+    if (const std::optional<QString> refusal = OpenFiles::refusalToWrite(this, *chosen, OpenFiles::OwnFile::Allowed)) {
+        m_prompts.error(*refusal);
         return false;
+    }
+    if (QFileInfo::exists(*chosen) && !m_prompts.confirmOverwrite(overwriteQuestion + QStringLiteral("\r\n\r\n") +
+                                                                  QDir::toNativeSeparators(*chosen))) {
+        return false;
+    }
+    if (m_boundFile.isBound(*chosen)) {
+        switch (askIfChangedElsewhere(*chosen)) {
+        case Prompts::ChangedChoice::Keep:
+            return false;
+        case Prompts::ChangedChoice::SaveAs:
+            return saveInquiryAs();
+        case Prompts::ChangedChoice::Overwrite:
+            break;
+        }
     }
     sDateiname = *chosen;
     writeInquiry();
     return true;
+}
+
+// A colleague's save since the window read or wrote the file is not thrown away unasked.
+Prompts::ChangedChoice TfrmLumora::askIfChangedElsewhere(const QString& fileName)
+{
+    if (!m_boundFile.isBound(fileName) || !m_boundFile.changedOnDisk()) {
+        return Prompts::ChangedChoice::Overwrite;
+    }
+    return m_prompts.askOverwriteChanged(changedQuestion.arg(QDir::toNativeSeparators(fileName)));
+}
+
+// A file another Lumora holds (in this program's other windows or elsewhere, as its lock says) is opened only as the
+// user says: read-only, or anyway.
+std::optional<BoundFile::Mode> TfrmLumora::askHowToOpen(const QString& fileName)
+{
+    const std::optional<LockOwner> holder = OpenFiles::holderBesides(this, fileName);
+    if (!holder) {
+        return BoundFile::Mode::Editing;
+    }
+    const QString text =
+        heldQuestion.arg(holder->since.toString(QStringLiteral("dd.MM.yyyy hh:mm")), holder->user, holder->host);
+    switch (m_prompts.askOpenLocked(text)) {
+    case Prompts::LockedChoice::ReadOnly:
+        return BoundFile::Mode::ReadOnly;
+    case Prompts::LockedChoice::OpenAnyway:
+        return BoundFile::Mode::OpenedAnyway;
+    case Prompts::LockedChoice::Cancel:
+        break;
+    }
+    return std::nullopt;
 }
 
 // The completeness message follows the save, so that it can say that the file is written: a draft is saved
@@ -487,6 +574,7 @@ void TfrmLumora::writeInquiry()
 {
     SaveInquiryFile(m_pcAnfrage->inquiry(), sDateiname,
                     [this](const QString& question) { return m_prompts.confirm(question); });
+    m_boundFile.saved(sDateiname);
     clearModified();
     setTitleWithFile();
     m_recentFiles.add(sDateiname);
@@ -508,6 +596,7 @@ void TfrmLumora::OpenCommandLineFile()
         }
         m_pcAnfrage->ResetFields();
         sDateiname.clear();
+        m_boundFile.release();
         clearModified();
         setWindowTitle(markedTitle(plainTitle));
     }
@@ -521,9 +610,14 @@ void TfrmLumora::OpenCommandLineFile()
         m_prompts.error(QStringLiteral("Die angegebene Datei ") + sDateiname + QStringLiteral(" exisitiert nicht."));
         return;
     }
+    const std::optional<BoundFile::Mode> mode = askHowToOpen(sDateiname);
+    if (!mode) {
+        sDateiname.clear();
+        return;
+    }
     // As after Open, a file that failed to read or held no inquiry is not bound: Save must not overwrite it. The
     // title names a file only once one is bound.
-    if (readInquiry(sDateiname)) {
+    if (readInquiry(sDateiname, *mode)) {
         setTitleWithFile();
     }
     CheckRequiredFields();
@@ -568,6 +662,12 @@ void TfrmLumora::printWithDialog()
     }
     statusBar()->clearMessage();
     const bool toFile = printsToPdfFile(printer());
+    // The dialog suggests the inquiry's own name with ".pdf": an inquiry kept under such a name would be replaced.
+    if (const std::optional<QString> refusal =
+            toFile ? OpenFiles::refusalToWrite(this, printer().outputFileName()) : std::nullopt) {
+        m_prompts.error(*refusal);
+        return;
+    }
     QString message;
     const bool printed = runPrintJob(
         toFile ? QStringLiteral("Die PDF-Datei wird geschrieben …") : QStringLiteral("Die Anfrage wird gedruckt …"),
@@ -637,6 +737,11 @@ bool TfrmLumora::eventFilter(QObject* watched, QEvent* event)
     if (handleFileDrop(event)) {
         return true;
     }
+    // As editors do, the window looks at its file when the user comes back to it, and says once what changed; the
+    // save asks again.
+    if (watched == this && event->type() == QEvent::WindowActivate && m_boundFile.changeToReport()) {
+        statusBar()->showMessage(changedNote.arg(QDir::toNativeSeparators(sDateiname)));
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -681,6 +786,7 @@ void TfrmLumora::closeEvent(QCloseEvent* event)
     }
     if (confirmDiscard()) {
         m_recoveryAutosave->discard();
+        m_boundFile.release();
         lumoraSettings().setValue(geometryKey, saveGeometry());
         event->accept();
     } else {

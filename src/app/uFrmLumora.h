@@ -3,6 +3,8 @@
 // pcAnfrage.
 #pragma once
 
+#include "app/BoundFile.h"
+#include "app/Prompts.h"
 #include "app/RecentFiles.h"
 #include "inquiry/RequiredFieldLists.h"
 #include "print/PrintProgress.h"
@@ -16,7 +18,6 @@
 
 class AnfrageNotebook;
 class MailSending;
-class Prompts;
 class QAction;
 class QKeySequence;
 class QPrinter;
@@ -79,7 +80,12 @@ private:
     void OpenCommandLineFile();
     void CheckRequiredFields();
     void openInquiry(const QString& fileName);
-    bool readInquiry(QString fileName); // a copy: the start-up open passes sDateiname, which it clears
+    // a copy: the start-up open passes sDateiname, which it clears
+    bool readInquiry(QString fileName, BoundFile::Mode mode = BoundFile::Mode::Editing);
+    // How fileName is to be opened when another Lumora has it open; nullopt when the user cancels.
+    std::optional<BoundFile::Mode> askHowToOpen(const QString& fileName);
+    // Whether a save may replace fileName when another program changed it since the window read or wrote it.
+    Prompts::ChangedChoice askIfChangedElsewhere(const QString& fileName);
     bool handleFileDrop(QEvent* event);
     void createMenu();
     QAction* addCommand(QMenu* menu, const char* objectName, const QString& caption, void (TfrmLumora::*handler)(),
@@ -110,6 +116,7 @@ private:
     RecoveryAutosave* m_recoveryAutosave = nullptr;
     bool m_offeringRecovery = false; // the fields show copies offered for recovery
     bool m_printJobRunning = false;
+    BoundFile m_boundFile{this}; // sDateiname as read or written: its content, its lock
     RecentFiles m_recentFiles;
     RecentFilesMenu* m_recentFilesMenu = nullptr;
 

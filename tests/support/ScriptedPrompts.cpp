@@ -36,6 +36,34 @@ void ScriptedPrompts::savedIncomplete(const QString& text)
     events.append(QStringLiteral("saved"));
 }
 
+bool ScriptedPrompts::confirmOverwrite(const QString& text)
+{
+    overwriteQuestions.append(text);
+    return confirm(text);
+}
+
+Prompts::ChangedChoice ScriptedPrompts::askOverwriteChanged(const QString& text)
+{
+    changedQuestions.append(text);
+    events.append(QStringLiteral("changed"));
+    if (changedAnswers.isEmpty()) {
+        ++unanswered;
+        return ChangedChoice::Keep;
+    }
+    return changedAnswers.takeFirst();
+}
+
+Prompts::LockedChoice ScriptedPrompts::askOpenLocked(const QString& text)
+{
+    lockedQuestions.append(text);
+    events.append(QStringLiteral("locked"));
+    if (lockedAnswers.isEmpty()) {
+        ++unanswered;
+        return LockedChoice::Cancel;
+    }
+    return lockedAnswers.takeFirst();
+}
+
 RecoveryChoice ScriptedPrompts::offerRecovery(const QString& text)
 {
     recoveryOffers.append(text);

@@ -19,28 +19,33 @@ public:
     QList<std::optional<QString>> saveAnswers;
     QList<std::optional<QString>> pdfSaveAnswers;
     QList<bool> printerSetupAnswers;
+    QList<ChangedChoice> changedAnswers; // unanswered: Keep, as Esc
+    QList<LockedChoice> lockedAnswers;   // unanswered: Cancel, as Esc
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
     // Unanswered: Abbrechen, as Esc.
     QList<PatientDataChoice> patientDataAnswers;
 
-    QStringList confirmations;  // texts of the confirmation boxes shown
-    QStringList errors;         // texts of the error boxes shown
-    QStringList saveQuestions;  // texts of the questions before unsaved input is given up
-    QStringList savedMessages;  // texts of the "Anfrage gespeichert" boxes shown
-    QStringList recoveryOffers; // texts of the recovery offers shown
-    QStringList openStarts;     // the file names the open dialogs started with
-    QStringList openFolders;    // the folders they started in when they had no name
-    QStringList saveStarts;     // the file names the save dialogs started with
-    QStringList saveFolders;    // the folders they started in when they had no name
-    QStringList pdfSaveStarts;  // the file names the dialogs of "Als PDF speichern…" started with
-    QStringList pdfFileNames;   // the PDF files the print dialogs suggested
-    QStringList infoCaptions;   // the captions the Info dialog was shown under
+    QStringList confirmations;      // texts of the confirmation boxes shown
+    QStringList errors;             // texts of the error boxes shown
+    QStringList saveQuestions;      // texts of the questions before unsaved input is given up
+    QStringList savedMessages;      // texts of the "Anfrage gespeichert" boxes shown
+    QStringList recoveryOffers;     // texts of the recovery offers shown
+    QStringList overwriteQuestions; // texts of the questions before a file is replaced (answered from confirmAnswers)
+    QStringList changedQuestions;   // texts of the questions about a file another program changed
+    QStringList lockedQuestions;    // texts of the questions about a file another Lumora holds
+    QStringList openStarts;         // the file names the open dialogs started with
+    QStringList openFolders;        // the folders they started in when they had no name
+    QStringList saveStarts;         // the file names the save dialogs started with
+    QStringList saveFolders;        // the folders they started in when they had no name
+    QStringList pdfSaveStarts;      // the file names the dialogs of "Als PDF speichern…" started with
+    QStringList pdfFileNames;       // the PDF files the print dialogs suggested
+    QStringList infoCaptions;       // the captions the Info dialog was shown under
     // The proceed button and the places listed by each question about patient data.
     QStringList patientDataQuestions;
     QWidget* parentWindow = nullptr;
     // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "pdfsave", "setup",
-    // "print", "info", ...
+    // "print", "info", "changed", "locked", ...
     QStringList events;
     int unanswered = 0;
     int previews = 0;
@@ -58,6 +63,10 @@ public:
     void error(const QString& text) override;
     SaveChoice askToSave(const QString& text) override;
     void savedIncomplete(const QString& text) override;
+    // Recorded as "confirm" as well, and answered from confirmAnswers.
+    bool confirmOverwrite(const QString& text) override;
+    ChangedChoice askOverwriteChanged(const QString& text) override;
+    LockedChoice askOpenLocked(const QString& text) override;
     // Unanswered, the copy is kept, as Esc does.
     RecoveryChoice offerRecovery(const QString& text) override;
     std::optional<QString> openFileName(const QString& lastName, const QString& folder) override;
