@@ -1,5 +1,7 @@
 #include "core/DiskSync.h"
 
+#include "core/GermanMessages.h"
+
 #include <QCoreApplication>
 #include <QSaveFile>
 
@@ -18,7 +20,7 @@ std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
     while (written < bytes.size()) {
         const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
-            return device.errorString();
+            return deviceErrorMessage(device.errorString());
         }
         written += count;
     }
@@ -33,7 +35,7 @@ std::optional<QString> flushFile(QFileDevice& file)
     // When the disk fills up while the buffer is written out, the system takes a short count and gives no reason;
     // a second try at the rest brings the reason out (a full disk), and the file is incomplete either way.
     file.flush();
-    return file.errorString();
+    return deviceErrorMessage(file.errorString());
 }
 
 std::optional<QString> syncToDisk(QFileDevice& file)
@@ -51,7 +53,7 @@ std::optional<QString> syncToDisk(QFileDevice& file)
         return std::nullopt;
     }
     // errno here, Windows' last error there; taken before anything else can change it.
-    const QString reason = qt_error_string();
+    const QString reason = lastSystemErrorMessage();
     return QCoreApplication::translate("DiskSync", "Die Daten konnten nicht auf den Datenträger geschrieben werden: %1")
         .arg(reason);
 }
@@ -69,7 +71,7 @@ std::optional<QString> commitSaveFile(QSaveFile& file)
         return failure;
     }
     if (!file.commit()) {
-        return file.errorString();
+        return deviceErrorMessage(file.errorString());
     }
     return std::nullopt;
 }

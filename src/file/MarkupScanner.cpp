@@ -1,5 +1,6 @@
 #include "file/MarkupScanner.h"
 
+#include "core/GermanMessages.h"
 #include "core/Windows1252.h"
 #include "file/XmlChars.h"
 
@@ -263,7 +264,7 @@ bool MarkupScanner::isCharacterUnit(char32_t unit)
     }
     if (!valid) {
         m_markupLine = m_line;
-        refuse(QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."));
+        refuse(parserErrorMessage(QStringLiteral("Encountered incorrectly encoded content.")));
     }
     return valid;
 }

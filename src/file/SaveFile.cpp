@@ -1,6 +1,7 @@
 #include "file/SaveFile.h"
 
 #include "core/DiskSync.h"
+#include "core/GermanMessages.h"
 #include "file/SaveTarget.h"
 
 #include <QCoreApplication>
@@ -81,11 +82,11 @@ std::optional<QString> replaceFile(const QString& newFile, const QString& finalN
 #ifdef Q_OS_WIN
     if (!MoveFileExW(longPath(newFile).c_str(), longPath(finalName).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return qt_error_string();
+        return lastSystemErrorMessage();
     }
 #else
     if (::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(finalName).constData()) != 0) {
-        return qt_error_string();
+        return lastSystemErrorMessage();
     }
 #endif
     return std::nullopt;
@@ -101,7 +102,7 @@ std::optional<QString> syncFolderOf(const QString& fileName)
         ::open(QFile::encodeName(QFileInfo(fileName).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         const bool failed = ::fsync(fd) != 0 && errno != EINVAL;
-        const QString reason = failed ? qt_error_string() : QString();
+        const QString reason = failed ? lastSystemErrorMessage() : QString();
         ::close(fd);
         if (failed) {
             return reason;
@@ -156,7 +157,7 @@ bool SaveFile::open(QIODevice::OpenMode mode)
             target.passAttributesTo(m_file);
             return true;
         }
-        m_error = m_file.errorString();
+        m_error = deviceErrorMessage(m_file.errorString());
         const QFileInfo taken(m_file.fileName());
         if (!taken.exists() && !taken.isSymLink()) {
             break;

@@ -1,5 +1,7 @@
 #include "file/SaveTarget.h"
 
+#include "core/GermanMessages.h"
+
 #include <QFile>
 #include <QFileDevice>
 
@@ -17,7 +19,7 @@ SaveTarget::SaveTarget(const QString& fileName)
     if (::stat(QFile::encodeName(fileName).constData(), &target) != 0) {
         // A missing file is created; any other failure but a loop is left to the save, which reports it.
         if (errno == ELOOP) {
-            m_refusal = qt_error_string(ELOOP);
+            m_refusal = systemErrorMessage(ELOOP);
         }
         return;
     }

@@ -2,10 +2,14 @@
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "tool/ToolCommand.h"
+#include "tool/pdf/PdfIntoFolder.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -29,31 +33,21 @@ SheetRange parseSheets(const QString& text)
                          .arg(text));
 }
 
-// Whether both names lead to the same file, however they are spelt (relative, with "..", through a symlink).
-bool sameFile(const QString& a, const QString& b)
-{
-    // Windows spells one file's name in every case.
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
-#endif
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA.compare(QFileInfo(b).canonicalFilePath(), nameCase) == 0;
-}
-
 // The first argument that looks like an option and is none of ours, as the user wrote it, or an empty string. The
 // parser's unknownOptionNames() cannot name it so: it gives names without their dashes and values ("farbe" for
 // "--farbe=rot"), splits "-ab" into "a" and "b", takes "--" for the end of the options and "--pdfa=ja" for a switch
 // given a value, neither of which it counts as unknown.
 QString unknownOption(const QStringList& arguments)
 {
+    const auto isOneOf = [](const QString& argument, std::initializer_list<const char16_t*> names) {
+        return std::any_of(names.begin(), names.end(), [&argument](const char16_t* name) { return argument == name; });
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == u"--sheets") {
+        if (isOneOf(argument, {u"--sheets", u"--out-dir"})) {
             ++i; // its value, whatever it looks like
-        } else if (argument.startsWith(u'-') && argument != u"-" && argument != u"--pdfa" &&
-                   !argument.startsWith(u"--sheets=")) {
+        } else if (argument.startsWith(u'-') && argument != u"-" && !isOneOf(argument, {u"--pdfa", u"--overwrite"}) &&
+                   !argument.startsWith(u"--sheets=") && !argument.startsWith(u"--out-dir=")) {
             return argument;
         }
     }
@@ -63,29 +57,43 @@ QString unknownOption(const QStringList& arguments)
 } // namespace
 
 // Prints FILE as the window's print command would, sheets without input left out, to the PDF file OUT (A4 at
-// 600 dpi), or PDF/A-1b for archiving with --pdfa. Nothing is written unless FILE was read completely and holds
-// something to print; a PDF that fails midway leaves the file that was there before.
+// 600 dpi), or PDF/A-1b for archiving with --pdfa; with --out-dir DIR each of the files given into DIR. Nothing is
+// written unless FILE was read completely and holds something to print; a PDF that fails midway leaves the file that
+// was there before.
 int runPdf(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption sheetsOption(QStringLiteral("sheets"), QString(), QStringLiteral("S"));
     const QCommandLineOption pdfAOption(QStringLiteral("pdfa"));
-    parser.addOptions({sheetsOption, pdfAOption});
+    const QCommandLineOption outDirOption(QStringLiteral("out-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
+    parser.addOptions({sheetsOption, pdfAOption, outDirOption, overwriteOption});
     // The parser takes the program's name first.
     const bool parsed = parser.parse(QStringList{QStringLiteral("pdf")} + arguments);
     if (const QString unknown = unknownOption(arguments); !unknown.isEmpty()) {
         throw UsageError(QStringLiteral("unbekannte Option \"%1\".").arg(unknown));
     }
     if (!parsed) {
-        // All it refuses besides unknown options is "--sheets" at the end, without its value.
-        throw UsageError(QStringLiteral("--sheets erwartet einen Wert."));
+        // All it refuses besides unknown options is an option that takes a value at the end, without it.
+        throw UsageError(QStringLiteral("%1 erwartet einen Wert.").arg(arguments.back()));
     }
     SheetRange range;
     for (const QString& sheets : parser.values(sheetsOption)) {
         range = parseSheets(sheets);
     }
     const bool pdfA = parser.isSet(pdfAOption);
+    PdfOptions options = a4PdfOptions();
+    if (pdfA) {
+        options.version = QPagedPaintDevice::PdfVersion_A1b;
+    }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(outDirOption)) {
+        if (files.isEmpty()) {
+            throw UsageError(QStringLiteral("pdf --out-dir erwartet mindestens eine Anfragedatei."));
+        }
+        return printIntoFolder(files, parser.values(outDirOption).constLast(), parser.isSet(overwriteOption), range,
+                               options);
+    }
     if (files.size() != 2) {
         throw UsageError(QStringLiteral("pdf erwartet eine Anfragedatei und eine PDF-Datei."));
     }
@@ -97,10 +105,6 @@ int runPdf(const QStringList& arguments)
     Inquiry inquiry;
     if (const int status = openInquiry(inquiry, files[0]); status != ExitDone) {
         return status;
-    }
-    PdfOptions options = a4PdfOptions();
-    if (pdfA) {
-        options.version = QPagedPaintDevice::PdfVersion_A1b;
     }
     try {
         if (exportPdf(inquiry, files[1], range, systemClock(), options) == 0) {
