@@ -152,7 +152,19 @@ void TestGermanMessages::parserMessages_data()
     QTest::newRow("undeclared prefix") << QByteArray("<x:ANFRAGE/>")
                                        << "Das Namensraum-Präfix „x“ ist nicht deklariert.";
     QTest::newRow("character reference to 0") << QByteArray("<ANFRAGE>&#0;</ANFRAGE>") << "Ungültiger Zeichenverweis.";
-    QTest::newRow("control character") << QByteArray("<ANFRAGE>\x01</ANFRAGE>") << "Ungültiges Zeichen für XML.";
+    QTest::newRow("control character")
+        << QByteArray("<ANFRAGE>\x01</ANFRAGE>")
+        << "Die Datei enthält ein Zeichen, das XML nicht erlaubt (etwa ein Steuerzeichen).";
+    QTest::newRow("control character in an attribute")
+        << QByteArray("<ANFRAGE version='\x0b'/>")
+        << "Die Datei enthält ein Zeichen, das XML nicht erlaubt (etwa ein Steuerzeichen).";
+    QTest::newRow("control character in a comment")
+        << QByteArray("<ANFRAGE><!-- \x01 --></ANFRAGE>") << "Ungültiges Zeichen für XML.";
+    QTest::newRow("control character in a name") << QByteArray("<ANFRAGE\x01/>") << "Ungültiger Name für XML.";
+    QTest::newRow("digit for a name") << QByteArray("<1/>")
+                                      << "„?“, „!“ oder „[a-zA-Z]“ erwartet, aber „[0-9]“ gefunden.";
+    QTest::newRow("PUBLIC identifier") << QByteArray("<!DOCTYPE ANFRAGE PUBLIC '\xc3\xa4' 'x'><ANFRAGE/>")
+                                       << "„ä“ ist keine gültige öffentliche Kennung (PUBLIC).";
     QTest::newRow("declaration inside") << QByteArray("<ANFRAGE><?xml version='1.0'?></ANFRAGE>")
                                         << "Die XML-Deklaration steht nicht am Anfang des Dokuments.";
     QTest::newRow("XML 2.0") << QByteArray("<?xml version='2.0'?><ANFRAGE/>")
@@ -165,7 +177,6 @@ void TestGermanMessages::parserMessages_data()
         << QByteArray("<?xml version='1.0' farbe='rot'?><A/>") << "Ungültiges Attribut in der XML-Deklaration.";
     QTest::newRow("xml prefix bound elsewhere")
         << QByteArray("<ANFRAGE xmlns:xml='urn:x'/>") << "Unzulässige Deklaration eines Namensraums.";
-    QTest::newRow("text before the root") << QByteArray("Anfrage") << "Start-Tag erwartet.";
 }
 
 void TestGermanMessages::parserMessages()

@@ -332,8 +332,8 @@ void TestLumoraTool::help()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     QVERIFY(result.out.startsWith("Aufruf: lumora-tool"));
-    QVERIFY(result.out.contains("json FILE"));
-    QVERIFY(result.out.contains("normalize IN OUT"));
+    QVERIFY(result.out.contains("json DATEI"));
+    QVERIFY(result.out.contains("normalize EIN AUS"));
     // A wrong call shows the same text after its complaint.
     QCOMPARE(runTool({"drucken"}).err,
              "lumora-tool: unbekannter Befehl \"drucken\".\n\n" + QString::fromUtf8(result.out));
@@ -344,23 +344,26 @@ void TestLumoraTool::helpIsOneLanguageInAlignedColumns()
 {
     const ToolRun result = runTool({QStringLiteral("--help")});
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'));
-    constexpr qsizetype DescriptionColumn = 29;
+    constexpr qsizetype DescriptionColumn = 21;
     int rows = 0;
-    for (const QString& line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         QVERIFY2(line.size() < 80, qPrintable(line));
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const char* english : {"FILE", "FILE...", "IN", "OUT", "DIR", "Usage:", "Commands:", "Options:"}) {
             QVERIFY2(!words.contains(QLatin1String(english)), qPrintable(line));
         }
-        // A call or option: two blanks in front, its description from the same column on (or below it, for a
-        // long call).
-        if (line.startsWith(QLatin1String("  ")) && line.size() > DescriptionColumn + 2 &&
-            line.at(2) != QLatin1Char(' ')) {
-            ++rows;
-            QVERIFY2(line.at(DescriptionColumn - 1) == QLatin1Char(' ') &&
-                         line.at(DescriptionColumn) != QLatin1Char(' '),
-                     qPrintable(line));
+        // A call or an option: two blanks in front, its description from the same column on, or on the next line
+        // for a call too long for its column.
+        if (!line.startsWith(QLatin1String("  ")) || line.at(2) == QLatin1Char(' ')) {
+            continue;
         }
+        ++rows;
+        const QString description =
+            line.size() > DescriptionColumn && line.at(DescriptionColumn - 1) == ' ' ? line : lines.value(i + 1);
+        QVERIFY2(description.size() > DescriptionColumn && description.at(DescriptionColumn - 1) == QLatin1Char(' ') &&
+                     description.at(DescriptionColumn) != QLatin1Char(' '),
+                 qPrintable(line));
     }
     QVERIFY(rows >= 8);
     QVERIFY(result.out.contains("  pdf --out-dir ORDNER DATEI...\n"));

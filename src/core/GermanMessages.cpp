@@ -28,6 +28,10 @@ struct Message
 // Qt fills the first blank of "Expected %1, but got '%2'." with the list of what it expected; the list is put
 // into German word by word.
 constexpr char ExpectedText[] = "Expected %1, but got '%2'.";
+// Qt names no token for a character XML does not allow in a text or an attribute (a control character): "Unexpected
+// ''." says nothing to a user.
+constexpr char UnexpectedText[] = "Unexpected '%1'.";
+constexpr char UnexpectedCharacter[] = "Die Datei enthält ein Zeichen, das XML nicht erlaubt (etwa ein Steuerzeichen).";
 
 constexpr Message Messages[] = {
 #ifdef Q_OS_UNIX
@@ -91,7 +95,7 @@ constexpr Message Messages[] = {
     {Source::QtParser, 0, "QXmlStream", "Encountered incorrectly encoded content.",
      "Der Inhalt ist nicht in der Zeichenkodierung der Datei geschrieben."},
     {Source::QtParser, 0, "QXmlStream", ExpectedText, "%1 erwartet, aber „%2“ gefunden."},
-    {Source::QtParser, 0, "QXmlStream", "Unexpected '%1'.", "Unerwartetes „%1“."},
+    {Source::QtParser, 0, "QXmlStream", UnexpectedText, "Unerwartetes „%1“."},
     {Source::QtParser, 0, "QXmlStream", "Expected character data.", "Hier wird Text erwartet."},
     {Source::QtParser, 0, "QXmlStream", "Extra content at end of document.",
      "Nach dem Ende des Dokuments folgt weiterer Inhalt."},
@@ -235,7 +239,10 @@ std::optional<QString> fromQt(Source source, const QString& text)
         }
         if (const auto blanks = match(text, message.context, message.english)) {
             const QString german = QString::fromUtf8(message.german);
-            const bool expected = qstrcmp(message.english, ExpectedText) == 0;
+            if (message.english == UnexpectedText && blanks->at(0).isEmpty()) {
+                return QString::fromUtf8(UnexpectedCharacter);
+            }
+            const bool expected = message.english == ExpectedText;
             const QString first = expected ? germanList(blanks->at(0)) : blanks->at(0);
             // Both at once, so that a blank that holds "%2" stays as it is.
             if (german.contains(QLatin1String("%2"))) {

@@ -38,7 +38,7 @@ constexpr HelpRow help[] = {
 };
 
 constexpr qsizetype Indent = 2;
-constexpr qsizetype CallWidth = 26;
+constexpr qsizetype CallWidth = 18;
 constexpr qsizetype DescriptionColumn = Indent + CallWidth + 1;
 constexpr qsizetype LineWidth = 79;
 
