@@ -2,6 +2,7 @@
 #include "InquiryTestSupport.h"
 #include "SmallDisk.h"
 
+#include "core/GermanMessages.h"
 #include "core/LumoraError.h"
 #include "file/InquiryReader.h"
 #include "file/InquiryWriter.h"
@@ -273,7 +274,7 @@ void TestInquiryWriter::failedCommitLeavesNoTemporaryFile()
         SaveInquiry(inquiry, file);
         QFAIL("no error");
     } catch (const LumoraError& error) {
-        QCOMPARE(error.message(), file.errorString());
+        QCOMPARE(error.message(), deviceErrorMessage(file.errorString()));
         QVERIFY(!error.message().isEmpty());
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

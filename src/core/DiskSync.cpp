@@ -20,7 +20,9 @@ std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
     while (written < bytes.size()) {
         const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
-            return deviceErrorMessage(device.errorString());
+            // A file reports what the system says; any other device speaks for itself.
+            return qobject_cast<QFileDevice*>(&device) ? deviceErrorMessage(device.errorString())
+                                                       : device.errorString();
         }
         written += count;
     }
