@@ -125,6 +125,8 @@ void TestGermanMessages::qtFileTexts()
 {
     QCOMPARE(deviceErrorMessage(QStringLiteral("file to open is a directory")), "Die Datei ist ein Ordner.");
     QCOMPARE(deviceErrorMessage(QStringLiteral("device not open")), "Die Datei ist nicht geöffnet.");
+    // A device that gives no reason leaves its caller to say what failed.
+    QCOMPARE(deviceErrorMessage(QString()), QString());
 }
 
 void TestGermanMessages::parserMessages_data()

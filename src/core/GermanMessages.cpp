@@ -281,6 +281,9 @@ QString lastSystemErrorMessage()
 
 QString deviceErrorMessage(const QString& text)
 {
+    if (text.isEmpty()) {
+        return text; // nothing said, nothing to translate
+    }
     if (const auto german = fromQt(Source::QtFiles, text)) {
         return *german;
     }
