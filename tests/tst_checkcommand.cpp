@@ -53,7 +53,7 @@ const QString partialMessage =
 const QString foreignFormat = QStringLiteral("Unbekanntes Dateiformat: Knoten ANFRAGE mit Version 1.0 erwartet\n");
 
 // The parser's message, the line and the (empty) source line where the file ends.
-const QString notWellFormed = QStringLiteral("Premature end of document.\nLinie: 4\n\n");
+const QString notWellFormed = QStringLiteral("Das Dokument endet vorzeitig.\nLinie: 4\n\n");
 
 } // namespace
 
@@ -80,7 +80,7 @@ void TestCheckCommand::check_data()
     const QString absent = fixture(QStringLiteral("does-not-exist.xml"));
     const QString help = QString::fromUtf8(runTool({QStringLiteral("--help")}).out);
 
-    QTest::newRow("complete") << QStringList{complete} << 0 << QString() << QString();
+    QTest::newRow("complete") << QStringList{complete} << 0 << "vollständig\n" << QString();
     QTest::newRow("empty mandatory fields") << QStringList{partial} << 1 << partialMessage << QString();
     QTest::newRow("foreign format is checked on the empty fields")
         << QStringList{foreign} << 1 << untouchedMessage << foreignFormat;
@@ -90,7 +90,7 @@ void TestCheckCommand::check_data()
                                          missingFileReason() + "\n";
     QTest::newRow("several files, each under its path")
         << QStringList{partial, complete, foreign} << 1
-        << partial + '\n' + partialMessage + '\n' + complete + '\n' + '\n' + foreign + '\n' + untouchedMessage
+        << partial + '\n' + partialMessage + '\n' + complete + "\nvollständig\n\n" + foreign + '\n' + untouchedMessage
         << foreignFormat;
     QTest::newRow("a file that cannot be read outweighs findings")
         << QStringList{broken, partial} << 2 << broken + "\n\n" + partial + '\n' + partialMessage << notWellFormed;

@@ -199,19 +199,20 @@ void TestInquiryReader::readerCases_data()
 
     // Files the parser refuses: nothing is taken
     row("empty.xml") << "error"
-                     << "Premature end of document.\nLinie: 1\n"
+                     << "Das Dokument endet vorzeitig.\nLinie: 1\n"
                      << QStringList();
     row("cut-off.xml") << "error"
-                       << "Premature end of document.\nLinie: 7\n    <ComboBox name=\"cmbStammAnrede\" valu"
+                       << "Das Dokument endet vorzeitig.\nLinie: 7\n    <ComboBox name=\"cmbStammAnrede\" valu"
                        << QStringList();
     row("invalid-utf8.xml") << "error"
-                            << "Encountered incorrectly encoded content.\nLinie: 4\n"
+                            << "Der Inhalt ist nicht in der Zeichenkodierung der Datei geschrieben.\nLinie: 4\n"
                                "    <Edit name=\"edStammOrt\"><Text>K\ufffdln</"
                             << QStringList();
     row("binary.png") << "error"
-                      << "Encountered incorrectly encoded content.\nLinie: 1\n\ufffdPNG" << QStringList();
+                      << "Der Inhalt ist nicht in der Zeichenkodierung der Datei geschrieben.\nLinie: 1\n\ufffdPNG"
+                      << QStringList();
     row("tag-mismatch.xml") << "error"
-                            << "Opening and ending tag mismatch.\nLinie: 4\n"
+                            << "Start- und End-Tag passen nicht zueinander.\nLinie: 4\n"
                                "    <Edit name=\"edStammOrt\"><Text>Berlin"
                             << QStringList();
     // An inquiry needs no entities of its own: a file that declares any is refused before they can expand or be
@@ -222,11 +223,12 @@ void TestInquiryReader::readerCases_data()
     row("external-entity.xml") << "error" << entities + "  <!ENTITY geheim SYSTEM \"secret.txt\">" << QStringList();
     row("entity-bomb.xml") << "error" << entities + "  <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaa" << QStringList();
     row("undeclared-entity.xml") << "error"
-                                 << "Entity 'ouml' not declared.\nLinie: 4\n"
+                                 << "Die Entität „ouml“ ist nicht deklariert.\nLinie: 4\n"
                                     "    <Edit name=\"edStammOrt\"><Text>&ouml;"
                                  << QStringList();
     row("error-after-foreign-root.xml") << "error"
-                                        << "Opening and ending tag mismatch.\nLinie: 3\n</html>" << QStringList();
+                                        << "Start- und End-Tag passen nicht zueinander.\nLinie: 3\n</html>"
+                                        << QStringList();
 }
 
 void TestInquiryReader::readerCases()
@@ -249,13 +251,13 @@ void TestInquiryReader::filesThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    // Qt's description of the failure: errno's text, or on Windows the system's.
+    // The program's German for errno, or on Windows the system's own text.
     QTest::newRow("missing file") << "fehlt.xml" << missingFileReason();
 #ifdef Q_OS_WIN
     QTest::newRow("folder") << "ordner.xml" << qt_error_string(ERROR_ACCESS_DENIED);
 #else
     QTest::newRow("folder") << "ordner.xml"
-                            << "file to open is a directory";
+                            << "Der Pfad ist ein Ordner.";
 #endif
     QTest::newRow("pipe") << "pipe.xml"
                           << "keine gewöhnliche Datei";
@@ -320,7 +322,9 @@ void TestInquiryReader::lineOfInvalidUtf8()
     QStringList changes;
     loadContent(content, outcome, message, changes);
     QCOMPARE(outcome, QStringLiteral("error"));
-    QVERIFY2(message.startsWith(QStringLiteral("Encountered incorrectly encoded content.\nLinie: %1\n").arg(line)),
+    QVERIFY2(message.startsWith(
+                 QStringLiteral("Der Inhalt ist nicht in der Zeichenkodierung der Datei geschrieben.\nLinie: %1\n")
+                     .arg(line)),
              qPrintable(message));
     QCOMPARE(changes, QStringList());
 }
@@ -350,7 +354,8 @@ void TestInquiryReader::unpairedSurrogates_data()
         }
         return bytes;
     };
-    const QString refused = QStringLiteral("Encountered incorrectly encoded content.\nLinie: 4\n");
+    const QString refused =
+        QStringLiteral("Der Inhalt ist nicht in der Zeichenkodierung der Datei geschrieben.\nLinie: 4\n");
     QTest::newRow("UTF-16BE, pair") << encoded({0xD83D, 0xDE00}, 2, true) << QString();
     QTest::newRow("UTF-16LE, pair") << encoded({0xD83D, 0xDE00}, 2, false) << QString();
     QTest::newRow("UTF-16BE, first half alone") << encoded({0xD83D}, 2, true) << refused;
@@ -405,8 +410,8 @@ void TestInquiryReader::deeplyNestedElements_data()
         << "Linie 3: Das Element <Text> für das Feld edStammOrt enthält nicht genau einen Textknoten.";
     QTest::newRow("inside a panel") << head + "<panel>" + open + close + "</panel>\n</ANFRAGE>\n"
                                     << "Linie 3: Dem Knoten <a> fehlt das Attribut \"name\".";
-    QTest::newRow("never closed") << head + open
-                                  << "Premature end of document.\nLinie: 3\n<a><a><a><a><a><a><a><a><a><a><a><a><a><";
+    QTest::newRow("never closed")
+        << head + open << "Das Dokument endet vorzeitig.\nLinie: 3\n<a><a><a><a><a><a><a><a><a><a><a><a><a><";
 }
 
 void TestInquiryReader::deeplyNestedElements()
@@ -552,9 +557,9 @@ void TestInquiryReader::declaredEncodings_data()
     row("encoding-windows-1252.xml") << "read"
                                      << "" << QStringList{"edStammOrt=€ 5 für Köln"};
     // An error in a Windows-1252 file shows its line as written.
-    row("encoding-cp1252-error.xml") << "error"
-                                     << "Opening and ending tag mismatch.\nLinie: 8\n      <Text>Straße “neu”</Tex>"
-                                     << QStringList();
+    row("encoding-cp1252-error.xml")
+        << "error"
+        << "Start- und End-Tag passen nicht zueinander.\nLinie: 8\n      <Text>Straße “neu”</Tex>" << QStringList();
     row("encoding-utf-16le-bom.xml") << "read"
                                      << "" << koeln;
     row("encoding-utf-16be-bom.xml") << "read"
@@ -681,7 +686,7 @@ void TestInquiryReader::fileOf100MegabytesCutOff()
     QStringList changes;
     load(path, outcome, message, changes);
     QCOMPARE(outcome, QStringLiteral("error"));
-    QCOMPARE(message, QStringLiteral("Premature end of document.\nLinie: %1\n").arg(lines + 4));
+    QCOMPARE(message, QStringLiteral("Das Dokument endet vorzeitig.\nLinie: %1\n").arg(lines + 4));
     QCOMPARE(changes, QStringList());
 }
 

@@ -372,8 +372,10 @@ void TestInquiryWriter::saveOntoFullDiskKeepsEarlierFile()
         SaveInquiryFile(larger, path);
         QFAIL("no error");
     } catch (const LumoraError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nNo space left on device")
-                                      .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(
+            error.message(),
+            QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nAuf dem Datenträger ist kein Platz mehr frei.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     QCOMPARE(readFile(path), before);
     QCOMPARE(disk.files(), filesBefore);

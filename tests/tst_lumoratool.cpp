@@ -2,6 +2,7 @@
 #include "ToolRun.h"
 
 #include "file/InquiryFormat.h"
+#include "file/PrintableText.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -9,6 +10,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#else
+#include <qt_windows.h>
+#endif
 
 // lumora-tool as a user and a script see it: the built program, its output, its exit status.
 class TestLumoraTool : public QObject
@@ -29,6 +36,11 @@ private slots:
     void wrongUsage();
     void help_data();
     void help();
+    void helpIsOneLanguageInAlignedColumns();
+    void version();
+    void jsonPrintsNothingForAFileItCannotOpen_data();
+    void jsonPrintsNothingForAFileItCannotOpen();
+    void jsonAfterAnElementErrorIsUnchanged();
 
 private:
     static QString jsonValue(const QByteArray& json, const QString& field);
@@ -113,21 +125,9 @@ void TestLumoraTool::jsonAfterForeignFileOrError_data()
                                                    << "Linie 5: Dem Knoten #comment fehlt das Attribut \"name\".\n"
                                                    << "Berlin";
     QTest::newRow("not well-formed") << fixturePath("inquiry/reader/tag-mismatch.xml") << 2
-                                     << "Opening and ending tag mismatch.\nLinie: 4\n"
+                                     << "Start- und End-Tag passen nicht zueinander.\nLinie: 4\n"
                                         "    <Edit name=\"edStammOrt\"><Text>Berlin\n"
                                      << "";
-    const QString missing = QDir::temp().filePath("lumora-fehlt/anfrage.xml");
-    QTest::newRow("missing file") << missing << 2
-                                  << "Die Datei " + QDir::toNativeSeparators(missing) +
-                                         " kann nicht gelesen werden:\n" + missingFolderReason() + "\n"
-                                  << "";
-    // A file name that holds control characters must not steer the terminal.
-    const QString steering = QDir::temp().filePath(QStringLiteral("lumora-fehlt/\x1b[2J\ranfrage\u009b.xml"));
-    QTest::newRow("control characters in the name")
-        << steering << 2
-        << "Die Datei " + QDir::toNativeSeparators(QDir::temp().filePath("lumora-fehlt/?[2J?anfrage?.xml")) +
-               " kann nicht gelesen werden:\n" + invalidNameReason() + "\n"
-        << "";
 }
 
 void TestLumoraTool::jsonAfterForeignFileOrError()
@@ -142,6 +142,63 @@ void TestLumoraTool::jsonAfterForeignFileOrError()
     // The fields as the window would hold them: what was applied before the error, on top of the reset.
     QCOMPARE(jsonValue(result.out, "edStammOrt"), ort);
     QCOMPARE(jsonValue(result.out, "memHintergrundSonstigesKategorie"), QString());
+}
+
+void TestLumoraTool::jsonPrintsNothingForAFileItCannotOpen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("launcher");
+
+    const QString missing = QDir::temp().filePath("lumora-fehlt/anfrage.xml");
+    QTest::newRow("missing file") << missing << missingFolderReason() << QStringList();
+    QTest::newRow("folder") << fixturePath("inquiry") <<
+#ifdef Q_OS_WIN
+        qt_error_string(ERROR_ACCESS_DENIED)
+#else
+        QStringLiteral("Der Pfad ist ein Ordner.")
+#endif
+                            << QStringList();
+    // A file name that holds control characters must not steer the terminal.
+    const QString steering = QDir::temp().filePath(QStringLiteral("lumora-fehlt/\x1b[2J\ranfrage\u009b.xml"));
+    QTest::newRow("control characters in the name") << steering << invalidNameReason() << QStringList();
+#ifdef Q_OS_UNIX
+    // Root reads every file: the tool then runs as nobody.
+    const QStringList asNobody =
+        ::geteuid() == 0 ? QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} : QStringList();
+    QTest::newRow("no permission") << "" << QStringLiteral("Keine Berechtigung.") << asNobody;
+#endif
+}
+
+// "json x.xml > x.json" in a script must not leave a plausible record of an empty inquiry behind when x.xml could
+// not be read at all; the reason goes to stderr as ever.
+void TestLumoraTool::jsonPrintsNothingForAFileItCannotOpen()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, launcher);
+    QTemporaryDir dir;
+    if (file.isEmpty()) {
+        file = dir.filePath("geschuetzt.xml");
+        QVERIFY(QFile::copy(fixturePath("inquiry/full.xml"), file));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    }
+    const ToolRun result = runTool({QStringLiteral("json"), file}, launcher);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, "Die Datei " + printableText(QDir::toNativeSeparators(file)) +
+                             " kann nicht gelesen werden:\n" + reason + "\n");
+}
+
+// Wherever the reader ran, json shows what the window holds, byte for byte as before: the fields read before an
+// element error included.
+void TestLumoraTool::jsonAfterAnElementErrorIsUnchanged()
+{
+    const ToolRun result = runTool({QStringLiteral("json"), fixturePath("inquiry/reader/comment-in-panel.xml")});
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.err, "Linie 5: Dem Knoten #comment fehlt das Attribut \"name\".\n");
+    QCOMPARE(result.out, readFixture("inquiry/comment-in-panel.json"));
 }
 
 void TestLumoraTool::normalizeWritesTheProgramsLayout()
@@ -168,7 +225,7 @@ void TestLumoraTool::normalizeWritesNothingUnlessTheInputIsRead_data()
         << "combobox-without-value.xml" << 2
         << "Linie 5: Dem Element <ComboBox name=\"cmbStammAnrede\"> fehlt das Attribut \"value\".\n";
     QTest::newRow("not well-formed") << "cut-off.xml" << 2
-                                     << "Premature end of document.\nLinie: 7\n"
+                                     << "Das Dokument endet vorzeitig.\nLinie: 7\n"
                                         "    <ComboBox name=\"cmbStammAnrede\" valu\n";
     QTest::newRow("missing file") << "fehlt.xml" << 2
                                   << "Die Datei " + QDir::toNativeSeparators(fixturePath("inquiry/reader/fehlt.xml")) +
@@ -275,11 +332,50 @@ void TestLumoraTool::help()
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QString());
     QVERIFY(result.out.startsWith("Aufruf: lumora-tool"));
-    QVERIFY(result.out.contains("json FILE"));
-    QVERIFY(result.out.contains("normalize IN OUT"));
+    QVERIFY(result.out.contains("json DATEI"));
+    QVERIFY(result.out.contains("normalize EIN AUS"));
     // A wrong call shows the same text after its complaint.
     QCOMPARE(runTool({"drucken"}).err,
              "lumora-tool: unbekannter Befehl \"drucken\".\n\n" + QString::fromUtf8(result.out));
+}
+
+// Every line fits a terminal of 80 columns, the descriptions start in one column, and no placeholder is English.
+void TestLumoraTool::helpIsOneLanguageInAlignedColumns()
+{
+    const ToolRun result = runTool({QStringLiteral("--help")});
+    const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'));
+    constexpr qsizetype DescriptionColumn = 21;
+    int rows = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        QVERIFY2(line.size() < 80, qPrintable(line));
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const char* english : {"FILE", "FILE...", "IN", "OUT", "DIR", "Usage:", "Commands:", "Options:"}) {
+            QVERIFY2(!words.contains(QLatin1String(english)), qPrintable(line));
+        }
+        // A call or an option: two blanks in front, its description from the same column on, or on the next line
+        // for a call too long for its column.
+        if (!line.startsWith(QLatin1String("  ")) || line.at(2) == QLatin1Char(' ')) {
+            continue;
+        }
+        ++rows;
+        const QString description =
+            line.size() > DescriptionColumn && line.at(DescriptionColumn - 1) == ' ' ? line : lines.value(i + 1);
+        QVERIFY2(description.size() > DescriptionColumn && description.at(DescriptionColumn - 1) == QLatin1Char(' ') &&
+                     description.at(DescriptionColumn) != QLatin1Char(' '),
+                 qPrintable(line));
+    }
+    QVERIFY(rows >= 8);
+    QVERIFY(result.out.contains("  pdf --out-dir ORDNER DATEI...\n"));
+}
+
+// The version of the project, as the installer and the window know it.
+void TestLumoraTool::version()
+{
+    const ToolRun result = runTool({QStringLiteral("--version")});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QByteArray("lumora-tool 1.3.0\n"));
 }
 
 QTEST_GUILESS_MAIN(TestLumoraTool)

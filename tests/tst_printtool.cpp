@@ -33,7 +33,18 @@ private slots:
     void fullDiskKeepsEarlierPdf();
     void withoutThePrintModule();
     void sameTextAsTheWindow();
+    void outDirPrintsEachFile();
+    void outDirKeepsWhatIsThere();
+    void outDirTwoHundredCopies();
+
+private:
+    static QStringList filesIn(const QString& folder);
 };
+
+QStringList TestPrintTool::filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 void TestPrintTool::sheets_data()
 {
@@ -104,6 +115,13 @@ void TestPrintTool::failures_data()
     QTest::newRow("not readable") << QStringList{"pdf", LUMORA_FIXTURES "/fehlt.xml", "OUT"} << 2
                                   << "Die Datei " + QDir::toNativeSeparators(LUMORA_FIXTURES "/fehlt.xml") +
                                          " kann nicht gelesen werden:\n" + missingFileReason() + "\n";
+    QTest::newRow("--out-dir without files") << QStringList{"pdf", "--out-dir", "OUT"} << 64
+                                             << wrong("pdf --out-dir erwartet mindestens eine Anfragedatei.");
+    QTest::newRow("--out-dir without a value")
+        << QStringList{"pdf", full, "--out-dir"} << 64 << wrong("--out-dir erwartet einen Wert.");
+    QTest::newRow("--out-dir into a missing folder")
+        << QStringList{"pdf", "--out-dir", "fehlt/OUT", full} << 2
+        << "Der Ordner %1" + QDir::toNativeSeparators("/fehlt/OUT") + " existiert nicht.\n";
     QTest::newRow("not writable") << QStringList{"pdf", full, "fehlt/OUT"} << 2
                                   << "Die Datei \"%1" + QDir::toNativeSeparators("/fehlt/OUT") +
                                          "\" kann nicht geschrieben werden: " + missingFolderReason() + "\n";
@@ -264,6 +282,100 @@ void TestPrintTool::sameTextAsTheWindow()
     for (int page = 0; page < fromTool.numPages(); ++page) {
         QCOMPARE(lines(fromWindow, page), lines(fromTool, page));
     }
+}
+
+// Each file to a PDF named after it, in one call: what was written on stdout, what was not and why on stderr under
+// the file's name, and the worst status of them all.
+void TestPrintTool::outDirPrintsEachFile()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("pdf"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pdf")));
+    const QString full = QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml");
+    const QString dotted = dir.filePath(QStringLiteral("anfrage.2024.xml"));
+    QVERIFY(QFile::copy(full, dotted));
+    const QString empty = QStringLiteral(LUMORA_FIXTURES "/inquiry/empty.xml");
+    const QString foreign = QStringLiteral(LUMORA_FIXTURES "/check/foreign-root.xml");
+    const QString missing = QStringLiteral(LUMORA_FIXTURES "/fehlt.xml");
+
+    const ToolRun run =
+        runTool({"pdf", "--sheets", "1-2", full, empty, foreign, missing, dotted, "--out-dir", out, "--pdfa"});
+    QCOMPARE(run.status, 2);
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    QCOMPARE(QString::fromUtf8(run.out), "PDF gespeichert: " + native(out + "/full.pdf") +
+                                             "\nPDF gespeichert: " + native(out + "/anfrage.2024.pdf") + "\n");
+    QCOMPARE(run.err, native(empty) + ": Es gibt nichts zu drucken.\n" + native(foreign) +
+                          ": Unbekanntes Dateiformat: Knoten ANFRAGE mit Version 1.0 erwartet\n" + native(missing) +
+                          ": Die Datei " + native(missing) + " kann nicht gelesen werden:\n" + missingFileReason() +
+                          "\n");
+    QCOMPARE(filesIn(out), (QStringList{"anfrage.2024.pdf", "full.pdf"}));
+    // The options hold for every file.
+    for (const QString& name : filesIn(out)) {
+        PdfText pdf;
+        QVERIFY(pdf.load(QDir(out).filePath(name)));
+        QCOMPARE(pdf.numPages(), 2);
+        QVERIFY(pdf.metadata().contains(QStringLiteral("pdfaid:part=\"1\"")));
+    }
+    // Findings alone give 1, and nothing on stdout.
+    const ToolRun findings = runTool({"pdf", "--out-dir", out, empty, foreign});
+    QCOMPARE(findings.status, 1);
+    QCOMPARE(findings.out, QByteArray());
+}
+
+// A PDF file that is there stays unless --overwrite is given; and one call never prints two inquiries of the same
+// name over each other, even with it.
+void TestPrintTool::outDirKeepsWhatIsThere()
+{
+    QTemporaryDir dir;
+    const QString full = QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml");
+    const QString earlier = dir.filePath(QStringLiteral("full.pdf"));
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("der Ausdruck von gestern");
+    file.close();
+
+    const ToolRun kept = runTool({"pdf", "--out-dir", dir.path(), full});
+    QCOMPARE(kept.status, 2);
+    QCOMPARE(kept.out, QByteArray());
+    QCOMPARE(kept.err, QDir::toNativeSeparators(full) + ": Die PDF-Datei " + QDir::toNativeSeparators(earlier) +
+                           " gibt es schon; sie bleibt, wie sie ist (--overwrite ersetzt sie).\n");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("der Ausdruck von gestern"));
+    file.close();
+
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("b")));
+    const QString sameName = dir.filePath(QStringLiteral("b/full.xml"));
+    QVERIFY(QFile::copy(full, sameName));
+    const ToolRun replaced = runTool({"pdf", "--overwrite", "--out-dir", dir.path(), full, sameName});
+    QCOMPARE(replaced.status, 2);
+    QCOMPARE(QString::fromUtf8(replaced.out), "PDF gespeichert: " + QDir::toNativeSeparators(earlier) + "\n");
+    QCOMPARE(replaced.err, QDir::toNativeSeparators(sameName) + ": Die PDF-Datei " + QDir::toNativeSeparators(earlier) +
+                               " wurde in diesem Aufruf schon aus " + QDir::toNativeSeparators(full) +
+                               " gedruckt; diese Datei wird nicht gedruckt.\n");
+    PdfText pdf;
+    QVERIFY(pdf.load(earlier));
+    QCOMPARE(pdf.numPages(), 7);
+}
+
+// Many files in one call, as a script hands them over ("*.xml"); how long it takes against one call per file is
+// measured by hand, not here.
+void TestPrintTool::outDirTwoHundredCopies()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pdf")));
+    QStringList arguments{"pdf", "--out-dir", dir.filePath(QStringLiteral("pdf"))};
+    QStringList expected;
+    for (int i = 1; i <= 200; ++i) {
+        const QString name = QStringLiteral("anfrage-%1").arg(i, 3, 10, QLatin1Char('0'));
+        arguments << dir.filePath(name + QStringLiteral(".xml"));
+        QVERIFY(QFile::copy(QStringLiteral(LUMORA_FIXTURES "/inquiry/full.xml"), arguments.back()));
+        expected << name + QStringLiteral(".pdf");
+    }
+    const ToolRun run = runTool(arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.count('\n'), 200);
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("pdf"))), expected);
 }
 
 LUMORA_GUI_TEST_MAIN(TestPrintTool)

@@ -3,7 +3,7 @@
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
 
-#include "app/FileIdentity.h"
+#include "core/FileIdentity.h"
 #include "app/FileLock.h"
 #include "app/InquiryFileName.h"
 #include "app/QtPrompts.h"

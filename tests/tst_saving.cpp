@@ -137,9 +137,10 @@ void TestSaving::fullDiskKeepsTheWindowModified()
     window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
 
     QVERIFY(!prompts.errors.isEmpty());
-    QCOMPARE(prompts.errors.last(),
-             QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nNo space left on device")
-                 .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(
+        prompts.errors.last(),
+        QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nAuf dem Datenträger ist kein Platz mehr frei.")
+            .arg(QDir::toNativeSeparators(path)));
     QVERIFY(window.modified());
     QCOMPARE(window.fileName(), path);
     QCOMPARE(readFile(path), before);
@@ -156,8 +157,9 @@ void TestSaving::refusedTargets_data()
                                  << "keine gewöhnliche Datei";
     QTest::newRow("symbolic link to a pipe") << "link to pipe"
                                              << "keine gewöhnliche Datei";
-    QTest::newRow("loop of symbolic links") << "loop"
-                                            << "Too many levels of symbolic links";
+    QTest::newRow("loop of symbolic links")
+        << "loop"
+        << "Die symbolischen Verknüpfungen bilden eine Schleife oder sind zu tief verschachtelt.";
 }
 
 // A save never turns a device, a pipe or a loop of links into a regular file; it says why it refuses.
@@ -508,7 +510,8 @@ void TestSaving::fileSizeLimitLeavesNoCutOffFile()
     const ToolRun run = runTool({QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), path},
                                 {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
                                  QStringLiteral("trap '' XFSZ; exec prlimit --fsize=2048 \"$0\" \"$@\"")});
-    QCOMPARE(run.err, QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nFile too large\n").arg(path));
+    QCOMPARE(run.err,
+             QStringLiteral("Die Datei %1 kann nicht gespeichert werden:\nDie Datei ist zu groß.\n").arg(path));
     QCOMPARE(run.status, 2);
     QCOMPARE(readFile(path), QByteArray("die frühere Fassung\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -44,8 +44,8 @@ private:
 
 namespace {
 
-const QString syncFailed =
-    QStringLiteral("Die Daten konnten nicht auf den Datenträger geschrieben werden: Input/output error");
+const QString syncFailed = QStringLiteral(
+    "Die Daten konnten nicht auf den Datenträger geschrieben werden: Der Datenträger meldet einen Ein-/Ausgabefehler.");
 
 } // namespace
 

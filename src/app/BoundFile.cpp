@@ -1,7 +1,7 @@
 #include "app/BoundFile.h"
 
-#include "app/FileIdentity.h"
 #include "app/OpenFiles.h"
+#include "core/FileIdentity.h"
 
 #include <QFileInfo>
 

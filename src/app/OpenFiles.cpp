@@ -1,6 +1,6 @@
 #include "app/OpenFiles.h"
 
-#include "app/FileIdentity.h"
+#include "core/FileIdentity.h"
 
 #include <QDateTime>
 #include <QDir>

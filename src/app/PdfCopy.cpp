@@ -1,8 +1,8 @@
 #include "app/PdfCopy.h"
 
+#include "core/FileIdentity.h"
 #include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
-#include "file/SameFile.h"
 #include "print/PdfExport.h"
 
 #include <QDir>

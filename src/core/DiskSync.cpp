@@ -1,5 +1,7 @@
 #include "core/DiskSync.h"
 
+#include "core/GermanMessages.h"
+
 #include <QCoreApplication>
 #include <QFileDevice>
 
@@ -18,7 +20,9 @@ std::optional<QString> writeAll(QIODevice& device, const QByteArray& bytes)
     while (written < bytes.size()) {
         const qint64 count = device.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
-            return device.errorString();
+            // A file reports what the system says; any other device speaks for itself.
+            return qobject_cast<QFileDevice*>(&device) ? deviceErrorMessage(device.errorString())
+                                                       : device.errorString();
         }
         written += count;
     }
@@ -33,7 +37,7 @@ std::optional<QString> flushFile(QFileDevice& file)
     // When the disk fills up while the buffer is written out, the system takes a short count and gives no reason;
     // a second try at the rest brings the reason out (a full disk), and the file is incomplete either way.
     file.flush();
-    return file.errorString();
+    return deviceErrorMessage(file.errorString());
 }
 
 std::optional<QString> syncToDisk(QFileDevice& file)
@@ -51,7 +55,7 @@ std::optional<QString> syncToDisk(QFileDevice& file)
         return std::nullopt;
     }
     // errno here, Windows' last error there; taken before anything else can change it.
-    return syncFailedMessage(qt_error_string());
+    return syncFailedMessage(lastSystemErrorMessage());
 }
 
 QString syncFailedMessage(const QString& reason)

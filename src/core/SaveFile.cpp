@@ -1,6 +1,7 @@
 #include "core/SaveFile.h"
 
 #include "core/DiskSync.h"
+#include "core/GermanMessages.h"
 #include "core/SaveTarget.h"
 
 #include <QCoreApplication>
@@ -202,16 +203,16 @@ std::optional<QString> replaceFile(const QString& newFile, const QString& finalN
         // Gone meanwhile, or moved out of the way without the new file taking its place: the move finishes it.
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-            return qt_error_string(int(error));
+            return systemErrorMessage(int(error));
         }
     }
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return qt_error_string();
+        return lastSystemErrorMessage();
     }
 #else
     if (::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(finalName).constData()) != 0) {
         busy = errno == EBUSY;
-        return qt_error_string();
+        return lastSystemErrorMessage();
     }
 #endif
     return std::nullopt;
@@ -266,7 +267,7 @@ std::optional<QString> writeThroughSeam(QFileDevice& file, QByteArrayView bytes)
         }
         const qint64 written = file.write(bytes.data(), count);
         if (written <= 0) {
-            return file.errorString();
+            return deviceErrorMessage(file.errorString());
         }
         bytes = bytes.sliced(written);
     }
@@ -295,7 +296,7 @@ std::optional<QString> flushSyncAndClose(QFileDevice& file)
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        return file.errorString();
+        return deviceErrorMessage(file.errorString());
     }
     return std::nullopt;
 }
@@ -307,7 +308,7 @@ QString systemErrorText(int error)
 #ifdef Q_OS_WIN
     return QString::fromLocal8Bit(std::strerror(error));
 #else
-    return qt_error_string(error);
+    return systemErrorMessage(error);
 #endif
 }
 
@@ -388,7 +389,7 @@ bool SaveFile::open(QIODevice::OpenMode mode)
             }
             return true;
         }
-        m_error = m_file.errorString();
+        m_error = deviceErrorMessage(m_file.errorString());
         const QFileInfo taken(m_file.fileName());
         if (!taken.exists() && !taken.isSymLink()) {
             break;
@@ -452,21 +453,21 @@ std::optional<QString> SaveFile::writeInPlace()
     m_inPlacePossible = false;
     QFile source(m_file.fileName());
     if (!source.open(QIODevice::ReadOnly)) {
-        return fail(source.errorString());
+        return fail(deviceErrorMessage(source.errorString()));
     }
     // Read and written, not truncated at the open: the target is cut to the new length only at the end.
     QFile target(m_finalName);
     if (!target.open(QIODevice::ReadWrite)) {
-        return fail(target.errorString());
+        return fail(deviceErrorMessage(target.errorString()));
     }
     std::optional<QString> failure;
     while (!failure && !source.atEnd()) {
         const QByteArray chunk = source.read(CopyChunk);
-        failure = source.error() != QFileDevice::NoError ? std::optional(source.errorString())
+        failure = source.error() != QFileDevice::NoError ? std::optional(deviceErrorMessage(source.errorString()))
                                                          : writeThroughSeam(target, chunk);
     }
     if (!failure && !target.resize(source.size())) {
-        failure = target.errorString();
+        failure = deviceErrorMessage(target.errorString());
     }
     if (!failure) {
         failure = flushSyncAndClose(target);
@@ -518,7 +519,7 @@ std::optional<QString> appendToFile(const QString& fileName, const QByteArray& b
     }
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        return file.errorString();
+        return deviceErrorMessage(file.errorString());
     }
     return appendAndClose(file, bytes);
 }

@@ -1,6 +1,7 @@
 #include "core/SaveTarget.h"
 
 #include "core/AccessList.h"
+#include "core/GermanMessages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,7 +95,7 @@ SaveTarget::SaveTarget(const QString& fileName) : m_fileName(fileName)
     if (::stat(QFile::encodeName(fileName).constData(), &target) != 0) {
         // A missing file is created; any other failure but a loop is left to the save, which reports it.
         if (errno == ELOOP) {
-            m_refusal = qt_error_string(ELOOP);
+            m_refusal = systemErrorMessage(ELOOP);
         }
         return;
     }
@@ -156,7 +157,7 @@ std::optional<QString> SaveTarget::passAttributesTo(QFileDevice& newFile) const
         }
         return QCoreApplication::translate("SaveFile",
                                            "Die Zugriffsrechte (ACL) der Datei lassen sich nicht übernehmen: %1")
-            .arg(qt_error_string());
+            .arg(lastSystemErrorMessage());
     }
 #endif
 #else

@@ -1,5 +1,6 @@
 #include "file/InquiryReader.h"
 
+#include "core/GermanMessages.h"
 #include "core/LumoraError.h"
 #include "file/InquiryFormat.h"
 #include "file/InquiryPdf.h"
@@ -244,7 +245,7 @@ LoadResult LoadInquiryFile(Inquiry& inquiry, const QString& fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
     const auto cannotRead = [&shownName](const QString& reason) {
-        return LumoraError(QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(shownName, reason));
+        return FileNotOpenedError(QStringLiteral("Die Datei %1 kann nicht gelesen werden:\n%2").arg(shownName, reason));
     };
     QFile file;
 #ifdef Q_OS_UNIX
@@ -253,26 +254,25 @@ LoadResult LoadInquiryFile(Inquiry& inquiry, const QString& fileName)
     // cannot block the program either.
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        throw cannotRead(qt_error_string(errno));
+        throw cannotRead(lastSystemErrorMessage());
     }
     struct stat opened = {};
     const bool known = ::fstat(fd, &opened) == 0;
     if (!known || !S_ISREG(opened.st_mode)) {
-        const QString reason = !known ? qt_error_string(errno)
-                               : S_ISDIR(opened.st_mode)
-                                   ? QCoreApplication::translate("QIODevice", "file to open is a directory")
-                                   : QStringLiteral("keine gewöhnliche Datei");
+        const QString reason = !known                    ? lastSystemErrorMessage()
+                               : S_ISDIR(opened.st_mode) ? systemErrorMessage(EISDIR)
+                                                         : QStringLiteral("keine gewöhnliche Datei");
         ::close(fd);
         throw cannotRead(reason);
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw cannotRead(file.errorString());
+        throw cannotRead(deviceErrorMessage(file.errorString()));
     }
 #else
     file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw cannotRead(file.errorString());
+        throw cannotRead(deviceErrorMessage(file.errorString()));
     }
 #endif
     if (InquiryPdf::startsPdf(file.peek(8))) {

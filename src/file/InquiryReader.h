@@ -2,10 +2,20 @@
 
 // Form vocabulary: LoadInquiryFile, ReadPanel, ReadControlElement; LoadInquiry mirrors LoadInquiryFile.
 
+#include "core/LumoraError.h"
+
 #include <QString>
 
 class Inquiry;
 class QIODevice;
+
+// The file could not be opened at all (it is missing, a folder, not a regular file, not readable): nothing of it
+// has been read.
+class FileNotOpenedError : public LumoraError
+{
+public:
+    using LumoraError::LumoraError;
+};
 
 // What reading a file came to, when it did not end with an error.
 struct LoadResult
@@ -27,7 +37,8 @@ struct LoadResult
 //
 // Throws LumoraError when the file cannot be read or is not well-formed XML (no field has changed then; the
 // message is the parser's description, "Linie: N" and the start of the source line), and when an element cannot be
-// read (the elements before it are applied, the rest not). Shows nothing itself.
+// read (the elements before it are applied, the rest not); FileNotOpenedError when it cannot be opened at
+// all. Shows nothing itself.
 LoadResult LoadInquiryFile(Inquiry& inquiry, const QString& fileName);
 
 // The same from an open device, which must be readable and should be seekable (for the source line of a parse

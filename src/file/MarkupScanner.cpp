@@ -1,5 +1,6 @@
 #include "file/MarkupScanner.h"
 
+#include "core/GermanMessages.h"
 #include "core/Windows1252.h"
 #include "file/XmlChars.h"
 
@@ -141,7 +142,7 @@ Verdict judgeEncoding(const QByteArray& name, int unitSize, bool bigEndian, cons
 // The parser's own message for bytes that are no characters.
 QString incorrectlyEncodedMessage()
 {
-    return QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.");
+    return parserErrorMessage(QStringLiteral("Encountered incorrectly encoded content."));
 }
 
 // A decoder of a declared encoding may pass a lone half of a surrogate pair on (CESU-8 spells each half as a

@@ -1,5 +1,6 @@
 #include "file/XmlNodeReader.h"
 
+#include "core/GermanMessages.h"
 #include "core/Windows1252.h"
 #include "file/PrintableText.h"
 #include "file/XmlChars.h"
@@ -279,7 +280,7 @@ qint64 XmlNodeReader::errorLine()
 QString XmlNodeReader::errorMessage()
 {
     const bool refused = m_scanner.refused();
-    const QString message = printableText(refused ? m_scanner.refusal() : m_xml.errorString());
+    const QString message = printableText(refused ? m_scanner.refusal() : parserErrorMessage(m_xml.errorString()));
     if (m_device.isSequential()) {
         const qint64 line = refused ? m_scanner.refusalLine() : m_xml.lineNumber();
         return message + QStringLiteral("\nLinie: %1\n").arg(line);

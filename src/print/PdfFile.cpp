@@ -1,5 +1,6 @@
 #include "print/PdfFile.h"
 
+#include "core/GermanMessages.h"
 #include "core/LumoraError.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ void PdfFile::flushBuffer()
     while (done < m_buffer.size() && m_failure.isEmpty()) {
         const qint64 written = m_file.device().write(m_buffer.constData() + done, m_buffer.size() - done);
         if (written <= 0) {
-            const QString reason = m_file.device().errorString();
+            const QString reason = deviceErrorMessage(m_file.device().errorString());
             m_failure = reason.isEmpty() ? QStringLiteral("Schreibfehler") : reason;
         } else {
             done += written;

@@ -9,7 +9,8 @@
 #include <algorithm>
 
 // The completeness message of each file, as the window shows it after opening the file; also after a file of a
-// foreign format, whose fields stay empty. A file that could not be read gets no message.
+// foreign format, whose fields stay empty; "vollständig" for a complete one. A file that could not be read gets no
+// message.
 int runCheck(const QStringList& arguments)
 {
     if (arguments.isEmpty()) {
@@ -34,7 +35,10 @@ int runCheck(const QStringList& arguments)
             continue;
         }
         QString message = CheckRequiredFields(inquiry, lists);
-        if (!message.isEmpty()) {
+        if (message.isEmpty()) {
+            // Said, not left to an empty line: a complete file is a finding too.
+            writeOut(QByteArrayLiteral("vollständig\n"));
+        } else {
             status = std::max<int>(status, ExitFindings);
             message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             writeOut(message.toUtf8() + '\n');

@@ -43,8 +43,14 @@ bool PdfModuleLoader::load()
 #endif
     const QString folder = programFolder();
     m_library.setFileName(QDir(folder).filePath(fileName));
-    if (folder.isEmpty() || !m_library.load()) {
-        m_error = QStringLiteral("%1 neben lumora-tool kann nicht geladen werden: %2")
+    if (folder.isEmpty() || !QFileInfo::exists(m_library.fileName())) {
+        m_error = QStringLiteral("Das Druckmodul %1 fehlt neben lumora-tool.")
+                      .arg(QDir::toNativeSeparators(m_library.fileName()));
+        return false;
+    }
+    if (!m_library.load()) {
+        // The system's loader speaks English; its words are kept for whoever looks into it.
+        m_error = QStringLiteral("Das Druckmodul %1 kann nicht geladen werden (%2)")
                       .arg(QDir::toNativeSeparators(m_library.fileName()), m_library.errorString());
         return false;
     }

@@ -2,18 +2,30 @@
 
 #include "core/LumoraError.h"
 #include "file/InquiryOpen.h"
+#include "file/InquiryReader.h"
 #include "file/PrintableText.h"
 
 #include <cstdio>
 
 int openInquiry(Inquiry& inquiry, const QString& fileName)
 {
+    bool opened = false;
+    return openInquiry(inquiry, fileName, printError, opened);
+}
+
+int openInquiry(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& report,
+                bool& opened)
+{
+    opened = true;
     try {
-        return openInquiryFile(inquiry, fileName, printError) ? ExitDone : ExitFindings;
+        return openInquiryFile(inquiry, fileName, report) ? ExitDone : ExitFindings;
+    } catch (const FileNotOpenedError& error) {
+        opened = false;
+        report(error.message());
     } catch (const LumoraError& error) {
-        printError(error.message());
-        return ExitFailed;
+        report(error.message());
     }
+    return ExitFailed;
 }
 
 void writeOut(const QByteArray& bytes)

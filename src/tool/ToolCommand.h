@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Inquiry;
 class QByteArray;
 
@@ -27,14 +29,11 @@ public:
 // What a command needs of Qt: files and text alone, or fonts and painting too.
 enum class ToolNeeds { Files, Painting };
 
-// One subcommand: "json", its arguments for the usage text, one line on what it does, what it needs, and the
-// function that runs it with the arguments after its name. A command throws UsageError for wrong arguments and
-// returns its exit status.
+// One subcommand: "json", what it needs, and the function that runs it with the arguments after its name. A
+// command throws UsageError for wrong arguments and returns its exit status.
 struct ToolCommand
 {
     const char* name;
-    const char* arguments;
-    const char* summary;
     ToolNeeds needs;
     int (*run)(const QStringList& arguments);
 };
@@ -42,6 +41,11 @@ struct ToolCommand
 // Opens an inquiry the way the window's Open does (openInquiryFile). The reader's messages go to stderr as they
 // stand. ExitDone after a read, ExitFindings for a foreign format, ExitFailed for an error.
 int openInquiry(Inquiry& inquiry, const QString& fileName);
+
+// The same, with the reader's messages handed to report; opened is false when the file could not be opened at all
+// (missing, a folder, no permission), so that nothing of it was read.
+int openInquiry(Inquiry& inquiry, const QString& fileName, const std::function<void(const QString&)>& report,
+                bool& opened);
 
 // stdout and stderr; text as UTF-8, a message with a line break after it.
 void writeOut(const QByteArray& bytes);

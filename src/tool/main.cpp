@@ -4,6 +4,7 @@
 #include "core/LumoraError.h"
 #include "tool/PdfModuleLoader.h"
 #include "tool/ToolCommand.h"
+#include "tool/ToolHelp.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -35,36 +36,17 @@ int runPdfInModule(const QStringList& arguments)
     return status;
 }
 
-// To add a command: a run function (in its own file beside this one, declared in ToolCommand.h) and a line here.
+// To add a command: a run function (in its own file beside this one, declared in ToolCommand.h), a line here and
+// its line in the help (ToolHelp.cpp).
 constexpr ToolCommand commands[] = {
-    {"json", "FILE", "die Felder nach dem Öffnen von FILE (auch einer PDF-Datei mit Anfrage) als JSON auf stdout",
-     ToolNeeds::Files, runJson},
-    {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", ToolNeeds::Files, runNormalize},
-    {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", ToolNeeds::Files, runCheck},
-    {"privacy", "[--json] FILE...", "mögliche Patientendaten in den Freitexten jeder Datei auf stdout",
-     ToolNeeds::Files, runPrivacy},
-    {"pdf", "FILE OUT [--sheets S] [--pdfa] [--embed]",
-     "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B; --pdfa: PDF/A-1b zum Archivieren; "
-     "--embed: PDF/A-3b mit der Anfrage als Anhang anfrage.xml",
-     ToolNeeds::Painting, runPdfInModule},
+    {"json", ToolNeeds::Files, runJson},          {"normalize", ToolNeeds::Files, runNormalize},
+    {"check", ToolNeeds::Files, runCheck},        {"privacy", ToolNeeds::Files, runPrivacy},
+    {"pdf", ToolNeeds::Painting, runPdfInModule},
 };
-
-QString usage()
-{
-    QString text = QStringLiteral("Aufruf: lumora-tool BEFEHL ARGUMENTE...\n\nBefehle:\n");
-    for (const ToolCommand& command : commands) {
-        const QString synopsis =
-            QStringLiteral("%1 %2").arg(QString::fromUtf8(command.name), QString::fromUtf8(command.arguments));
-        text += QStringLiteral("  %1  %2\n").arg(synopsis, -24).arg(QString::fromUtf8(command.summary));
-    }
-    text += QStringLiteral("\nExit-Status: 0 erledigt, 1 Befund (Pflichtfelder leer, fremdes Dateiformat,\n"
-                           "nichts zu drucken), 2 Datei nicht lesbar oder nicht schreibbar, 64 falscher Aufruf.");
-    return text;
-}
 
 int usageError(const QString& message)
 {
-    printError(QStringLiteral("lumora-tool: %1\n\n%2").arg(message, usage()));
+    printError(QStringLiteral("lumora-tool: %1\n\n%2").arg(message, toolHelp()));
     return ExitUsage;
 }
 
@@ -125,14 +107,20 @@ int main(int argc, char* argv[])
     if (arguments.isEmpty()) {
         return usageError(QStringLiteral("kein Befehl angegeben."));
     }
-    // The first argument is the help option or a command's name; the rest is the command's, options included.
+    // The first argument is the help or version option or a command's name; the rest is the command's, options
+    // included.
     QCommandLineParser parser;
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOption(helpOption);
+    const QCommandLineOption versionOption(QStringLiteral("version"));
+    parser.addOptions({helpOption, versionOption});
     const QString name = arguments.takeFirst();
     const bool parsed = parser.parse({QCoreApplication::applicationFilePath(), name});
     if ((parsed && parser.isSet(helpOption)) || name == QLatin1String("help")) {
-        writeOut(usage().toUtf8() + '\n');
+        writeOut(toolHelp().toUtf8() + '\n');
+        return ExitDone;
+    }
+    if (parsed && parser.isSet(versionOption)) {
+        writeOut(QByteArrayLiteral("lumora-tool " LUMORA_VERSION "\n"));
         return ExitDone;
     }
     const ToolCommand* command = commandNamed(name);

@@ -164,7 +164,7 @@ QString missingFileReason()
 #ifdef Q_OS_WIN
     return qt_error_string(ERROR_FILE_NOT_FOUND);
 #else
-    return QStringLiteral("No such file or directory");
+    return QStringLiteral("Die Datei oder der Ordner existiert nicht.");
 #endif
 }
 
@@ -173,7 +173,7 @@ QString missingFolderReason()
 #ifdef Q_OS_WIN
     return qt_error_string(ERROR_PATH_NOT_FOUND);
 #else
-    return QStringLiteral("No such file or directory");
+    return QStringLiteral("Die Datei oder der Ordner existiert nicht.");
 #endif
 }
 

@@ -1,13 +1,17 @@
+#include "core/FileIdentity.h"
 #include "core/LumoraError.h"
 #include "file/InquiryWriter.h"
-#include "file/SameFile.h"
 #include "inquiry/Inquiry.h"
 #include "print/PdfExport.h"
 #include "tool/ToolCommand.h"
+#include "tool/pdf/PdfIntoFolder.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -37,12 +41,16 @@ SheetRange parseSheets(const QString& text)
 // given a value, neither of which it counts as unknown.
 QString unknownOption(const QStringList& arguments)
 {
+    const auto isOneOf = [](const QString& argument, std::initializer_list<const char16_t*> names) {
+        return std::any_of(names.begin(), names.end(), [&argument](const char16_t* name) { return argument == name; });
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == u"--sheets") {
+        if (isOneOf(argument, {u"--sheets", u"--out-dir"})) {
             ++i; // its value, whatever it looks like
-        } else if (argument.startsWith(u'-') && argument != u"-" && argument != u"--pdfa" && argument != u"--embed" &&
-                   !argument.startsWith(u"--sheets=")) {
+        } else if (argument.startsWith(u'-') && argument != u"-" &&
+                   !isOneOf(argument, {u"--pdfa", u"--embed", u"--overwrite"}) && !argument.startsWith(u"--sheets=") &&
+                   !argument.startsWith(u"--out-dir=")) {
             return argument;
         }
     }
@@ -53,30 +61,44 @@ QString unknownOption(const QStringList& arguments)
 
 // Prints FILE as the window's print command would, sheets without input left out, to the PDF file OUT (A4 at
 // 600 dpi), or PDF/A-1b for archiving with --pdfa, or PDF/A-3b that carries the inquiry file as its attachment
-// "anfrage.xml" with --embed, so that the copy kept says which inquiry it shows. Nothing is written unless FILE was
-// read completely and holds something to print; a PDF that fails midway leaves the file that was there before.
+// "anfrage.xml" with --embed, so that the copy kept says which inquiry it shows; with --out-dir DIR each of the files
+// given into DIR. Nothing is written unless FILE was read completely and holds something to print; a PDF that fails
+// midway leaves the file that was there before.
 int runPdf(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption sheetsOption(QStringLiteral("sheets"), QString(), QStringLiteral("S"));
     const QCommandLineOption pdfAOption(QStringLiteral("pdfa"));
     const QCommandLineOption embedOption(QStringLiteral("embed"));
-    parser.addOptions({sheetsOption, pdfAOption, embedOption});
+    const QCommandLineOption outDirOption(QStringLiteral("out-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
+    parser.addOptions({sheetsOption, pdfAOption, embedOption, outDirOption, overwriteOption});
     // The parser takes the program's name first.
     const bool parsed = parser.parse(QStringList{QStringLiteral("pdf")} + arguments);
     if (const QString unknown = unknownOption(arguments); !unknown.isEmpty()) {
         throw UsageError(QStringLiteral("unbekannte Option \"%1\".").arg(unknown));
     }
     if (!parsed) {
-        // All it refuses besides unknown options is "--sheets" at the end, without its value.
-        throw UsageError(QStringLiteral("--sheets erwartet einen Wert."));
+        // All it refuses besides unknown options is an option that takes a value at the end, without it.
+        throw UsageError(QStringLiteral("%1 erwartet einen Wert.").arg(arguments.back()));
     }
     SheetRange range;
     for (const QString& sheets : parser.values(sheetsOption)) {
         range = parseSheets(sheets);
     }
     const bool pdfA = parser.isSet(pdfAOption);
+    PdfOptions options = a4PdfOptions();
+    if (pdfA) {
+        options.version = QPagedPaintDevice::PdfVersion_A1b;
+    }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(outDirOption)) {
+        if (files.isEmpty()) {
+            throw UsageError(QStringLiteral("pdf --out-dir erwartet mindestens eine Anfragedatei."));
+        }
+        return printIntoFolder(files, parser.values(outDirOption).constLast(), parser.isSet(overwriteOption), range,
+                               options, parser.isSet(embedOption));
+    }
     if (files.size() != 2) {
         throw UsageError(QStringLiteral("pdf erwartet eine Anfragedatei und eine PDF-Datei."));
     }
@@ -89,14 +111,8 @@ int runPdf(const QStringList& arguments)
     if (const int status = openInquiry(inquiry, files[0]); status != ExitDone) {
         return status;
     }
-    PdfOptions options = a4PdfOptions();
-    if (pdfA) {
-        options.version = QPagedPaintDevice::PdfVersion_A1b;
-    }
     if (parser.isSet(embedOption)) {
-        // The inquiry as the program saves it, of the file's date.
-        options.attachedInquiry = inquiryXml(inquiry);
-        options.inquiryModified = QFileInfo(files[0]).lastModified();
+        attachInquiry(options, inquiry, files[0]);
     }
     try {
         if (exportPdf(inquiry, files[1], range, systemClock(), options) == 0) {

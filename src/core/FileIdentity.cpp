@@ -1,4 +1,4 @@
-#include "app/FileIdentity.h"
+#include "core/FileIdentity.h"
 
 #include <QFile>
 
