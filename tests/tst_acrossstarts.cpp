@@ -282,7 +282,8 @@ void TestAcrossStarts::windowKeepsItsPlace()
         TfrmLumora window(prompts, {QStringLiteral("lumora")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize size = window.size().boundedTo(available.size()).expandedTo(window.minimumSize());
+        // A place that lies wholly within the screen's free area, frame included: one sticking out is brought back.
+        const QSize size = window.size().boundedTo(available.size() - QSize(100, 120)).expandedTo(window.minimumSize());
         // Below the height of a title bar, which Qt keeps on the screen.
         window.setGeometry(QRect(available.topLeft() + QPoint(20, 60), size + QSize(30, 0)));
         QTRY_COMPARE(window.size(), size + QSize(30, 0));
