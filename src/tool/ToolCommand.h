@@ -50,5 +50,6 @@ void printError(const QString& message);
 int runJson(const QStringList& arguments);
 int runNormalize(const QStringList& arguments);
 int runCheck(const QStringList& arguments);
+int runPrivacy(const QStringList& arguments);
 // In the module lumora-tool-pdf (see PdfModule.h).
 int runPdf(const QStringList& arguments);

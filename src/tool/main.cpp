@@ -40,6 +40,8 @@ constexpr ToolCommand commands[] = {
     {"json", "FILE", "die Felder nach dem Öffnen von FILE als JSON auf stdout", ToolNeeds::Files, runJson},
     {"normalize", "IN OUT", "IN öffnen und als OUT im Layout des Programms speichern", ToolNeeds::Files, runNormalize},
     {"check", "FILE...", "die Meldung der Pflichtfeldprüfung für jede Datei auf stdout", ToolNeeds::Files, runCheck},
+    {"privacy", "[--json] FILE...", "mögliche Patientendaten in den Freitexten jeder Datei auf stdout",
+     ToolNeeds::Files, runPrivacy},
     {"pdf", "FILE OUT [--sheets S] [--pdfa]",
      "FILE als PDF-Datei OUT drucken (A4, 600 dpi); S: all, N oder A-B; --pdfa: PDF/A-1b zum Archivieren",
      ToolNeeds::Painting, runPdfInModule},
