@@ -26,4 +26,5 @@ public:
         return std::make_unique<Unseen>();
     }
     void info(const QString&) override {}
+    PatientDataChoice askAboutPatientData(const QString&, const QString&) override { return PatientDataChoice::Cancel; }
 };

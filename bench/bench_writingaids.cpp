@@ -13,6 +13,8 @@
 #include "form/FieldAccess.h"
 #include "form/MemoEdit.h"
 #include "form/MissingInputMarks.h"
+#include "form/PatientDataMarks.h"
+#include "inquiry/Inquiry.h"
 #include "spell/SpellChecker.h"
 #include "spell/SpellHighlighter.h"
 
@@ -56,7 +58,8 @@ QString memoText(qsizetype size, bool oneParagraph)
     return text;
 }
 
-enum Checking { None, Off, On };
+// On: spelling; PatientData: spelling and the marks of what may be patient data.
+enum Checking { None, Off, On, PatientData };
 
 // Until the highlighter has checked all it left for later.
 template <typename Highlighter> void waitForChecks(Highlighter& highlighter)
@@ -134,7 +137,13 @@ void BM_KeystrokeIn100KbMemo(benchmark::State& state)
     std::unique_ptr<SpellHighlighter> highlighter;
     if (checking != None) {
         highlighter = std::make_unique<SpellHighlighter>(memo, checker);
-        highlighter->setActive(checking == On);
+        highlighter->setActive(checking != Off);
+    }
+    const Inquiry inquiry;
+    std::unique_ptr<PatientDataMarks> marks;
+    if (checking == PatientData) {
+        marks = std::make_unique<PatientDataMarks>(QList<MemoEdit*>{memo},
+                                                   [&inquiry]() -> const Inquiry& { return inquiry; });
     }
     memo->setText(memoText(100 * 1024, oneParagraph));
     window.show();
@@ -144,10 +153,13 @@ void BM_KeystrokeIn100KbMemo(benchmark::State& state)
     }
 
     typeInTheMiddle(memo, state);
-    state.SetLabel(checking == On ? "checking on" : checking == Off ? "checking off" : "no highlighter");
+    state.SetLabel(checking == PatientData ? "checking on, patient data marked"
+                   : checking == On        ? "checking on"
+                   : checking == Off       ? "checking off"
+                                           : "no highlighter");
 }
 BENCHMARK(BM_KeystrokeIn100KbMemo)
-    ->ArgsProduct({{None, Off, On}, {0, 1}})
+    ->ArgsProduct({{None, Off, On, PatientData}, {0, 1}})
     ->ArgNames({"checking", "oneParagraph"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -133,8 +133,9 @@ void TestWritingAids::menu()
     for (QAction* action : actions) {
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    // The writing aids, then the e-mail address of "Versand".
-    QCOMPARE(items, (QStringList{"&Rechtschreibung prüfen", "&Fehlende Angaben markieren", "-", "&Versand…"}));
+    // The writing aids and the patient-data check, then the e-mail address of "Versand".
+    QCOMPARE(items, (QStringList{"&Rechtschreibung prüfen", "&Fehlende Angaben markieren", "Auf &Patientendaten prüfen",
+                                 "-", "&Versand…"}));
     for (QAction* action : actions.first(2)) {
         QVERIFY(action->isCheckable());
         QVERIFY(action->isChecked());

@@ -71,4 +71,10 @@ public:
 
     // The Info dialog (TfrmInfo) under the caption, until the user closes it.
     virtual void info(const QString& caption) = 0;
+
+    // What to do before an inquiry that may hold patient data leaves the house.
+    enum class PatientDataChoice { Show, Proceed, Cancel };
+    // "Die Anfrage enthält vielleicht Patientendaten" over the places in text, with "&Anzeigen" (default), proceed
+    // ("Trotzdem &senden", "Trotzdem &drucken") and "Abbrechen" (Esc and the close box).
+    virtual PatientDataChoice askAboutPatientData(const QString& text, const QString& proceed) = 0;
 };

@@ -233,3 +233,20 @@ void QtPrompts::info(const QString& caption)
     dialog.setWindowTitle(caption);
     dialog.exec();
 }
+
+Prompts::PatientDataChoice QtPrompts::askAboutPatientData(const QString& text, const QString& proceed)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Patientendaten"),
+                    QStringLiteral("Die Anfrage enthält vielleicht Patientendaten"), QMessageBox::NoButton, m_parent);
+    box.setInformativeText(text);
+    QPushButton* show = box.addButton(QStringLiteral("&Anzeigen"), QMessageBox::ActionRole);
+    QPushButton* go = box.addButton(proceed, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(show);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == show) {
+        return PatientDataChoice::Show;
+    }
+    return box.clickedButton() == go ? PatientDataChoice::Proceed : PatientDataChoice::Cancel;
+}

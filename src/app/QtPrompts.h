@@ -24,6 +24,7 @@ public:
     void printPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) override;
     std::unique_ptr<JobProgress> printProgress(const QString& caption) override;
     void info(const QString& caption) override;
+    PatientDataChoice askAboutPatientData(const QString& text, const QString& proceed) override;
 
 private:
     QWidget* m_parent;

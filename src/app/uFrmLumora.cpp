@@ -2,6 +2,7 @@
 
 #include "app/PdfFileName.h"
 #include "app/PrintDialogRange.h"
+#include "app/PrivacyAids.h"
 #include "app/Prompts.h"
 #include "app/RecentFilesMenu.h"
 #include "app/RecoveryAutosave.h"
@@ -176,6 +177,8 @@ void TfrmLumora::createMenu()
     m_writingAids = new WritingAids(
         *m_pcAnfrage, m_requiredFieldLists, [this](const QString& message) { m_prompts.error(message); }, this);
     QMenu* extras = m_writingAids->createMenu(this);
+    m_privacyAids = new PrivacyAids(*m_pcAnfrage, m_prompts, this);
+    m_privacyAids->addCommand(*extras);
     m_mailSending->addSettingsCommand(*extras);
     menuBar()->addMenu(extras);
 
@@ -378,6 +381,9 @@ void TfrmLumora::Speichernunter1Click()
 // happen.
 void TfrmLumora::PerEMailsenden1Click()
 {
+    if (!m_privacyAids->clearToLeave(PrivacyAids::Leaving::Send)) {
+        return;
+    }
     if ((bGeaendert || sDateiname.isEmpty()) && !(m_prompts.confirm(saveBeforeSending) && saveInquiry())) {
         return;
     }
@@ -481,6 +487,9 @@ void TfrmLumora::Druckereinrichtung1Click()
 
 void TfrmLumora::Drucken1Click()
 {
+    if (!m_privacyAids->clearToLeave(PrivacyAids::Leaving::Print)) {
+        return;
+    }
     CheckRequiredFields();
     if (!m_prompts.printDialog(printer(), suggestedPdfFileName(sDateiname, m_recentFiles.folder()))) {
         return;

@@ -24,6 +24,7 @@ class RecentFilesMenu;
 class RecoveryAutosave;
 class RecoveryStore;
 class WritingAids;
+class PrivacyAids;
 
 // The main window: menu, title, the modified flag, the current file, the required-field lists and the commands.
 // Every menu command runs inside one guard that shows an error's message in the error box; the window then runs on
@@ -43,6 +44,7 @@ public:
     QString fileName() const { return sDateiname; }
     const RequiredFieldLists& requiredFieldLists() const { return m_requiredFieldLists; }
     WritingAids* writingAids() const { return m_writingAids; }
+    PrivacyAids* privacyAids() const { return m_privacyAids; }
     MailSending* mailSending() const { return m_mailSending; }
 
     void anfrageChanged();
@@ -113,5 +115,6 @@ private:
 
     // The menu "Extras": spell checking, marks of missing input.
     WritingAids* m_writingAids = nullptr;
+    PrivacyAids* m_privacyAids = nullptr;
     MailSending* m_mailSending = nullptr;
 };

@@ -121,3 +121,14 @@ void ScriptedPrompts::info(const QString& caption)
     infoCaptions.append(caption);
     events.append(QStringLiteral("info"));
 }
+
+Prompts::PatientDataChoice ScriptedPrompts::askAboutPatientData(const QString& text, const QString& proceed)
+{
+    patientDataQuestions.append(proceed + u'\n' + text);
+    events.append(QStringLiteral("patientData"));
+    if (patientDataAnswers.isEmpty()) {
+        ++unanswered;
+        return PatientDataChoice::Cancel;
+    }
+    return patientDataAnswers.takeFirst();
+}

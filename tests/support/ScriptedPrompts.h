@@ -19,6 +19,8 @@ public:
     QList<bool> printerSetupAnswers;
     // Each answer may set the range on the printer; returns whether the dialog was confirmed.
     QList<std::function<bool(QPrinter&)>> printDialogAnswers;
+    // Unanswered: Abbrechen, as Esc.
+    QList<PatientDataChoice> patientDataAnswers;
 
     QStringList confirmations;  // texts of the confirmation boxes shown
     QStringList errors;         // texts of the error boxes shown
@@ -31,6 +33,8 @@ public:
     QStringList saveFolders;    // the folders they started in when they had no name
     QStringList pdfFileNames;   // the PDF files the print dialogs suggested
     QStringList infoCaptions;   // the captions the Info dialog was shown under
+    // The proceed button and the places listed by each question about patient data.
+    QStringList patientDataQuestions;
     QWidget* parentWindow = nullptr;
     // every prompt in order: "confirm", "error", "askToSave", "saved", "recovery", "open", "save", "setup", "print",
     // "info", ...
@@ -60,4 +64,5 @@ public:
     // Records every page reported, and cancels at the report cancelAtReport (counted from 1; 0: never).
     std::unique_ptr<JobProgress> printProgress(const QString& caption) override;
     void info(const QString& caption) override;
+    PatientDataChoice askAboutPatientData(const QString& text, const QString& proceed) override;
 };
