@@ -133,6 +133,7 @@ QList<TextFinding> PatientDataMarks::scanBlockSlice(const PrivacyScanner& scanne
 void PatientDataMarks::update(MemoEdit* memo)
 {
     QList<QTextEdit::ExtraSelection> selections;
+    QList<std::pair<int, int>> places;
     QTextDocument* document = memo->document();
     const QRect view = memo->viewport()->rect();
     const int first = memo->cursorForPosition(view.topLeft()).position();
@@ -158,9 +159,15 @@ void PatientDataMarks::update(MemoEdit* memo)
                                          QTextCursor::KeepAnchor);
             selection.format = markFormat();
             selections << selection;
+            places << std::pair(selection.cursor.anchor(), selection.cursor.position());
         }
     }
-    memo->setExtraSelections(selections);
+    // Setting the marks repaints the memo: only when they changed.
+    QList<std::pair<int, int>>& shown = m_shown[memo];
+    if (places != shown || memo->extraSelections().size() != selections.size()) {
+        shown = places;
+        memo->setExtraSelections(selections);
+    }
 }
 
 std::optional<TextFinding> PatientDataMarks::findingAt(MemoEdit* memo, int position) const

@@ -2,6 +2,7 @@
 
 #include "privacy/PrivacyCheck.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTextCharFormat>
@@ -60,4 +61,6 @@ private:
     // twice.
     mutable QHash<QString, QList<TextFinding>> m_cache;
     mutable QString m_cacheSender;
+    // Where each memo's marks stand, as last set.
+    QHash<MemoEdit*, QList<std::pair<int, int>>> m_shown;
 };
