@@ -81,7 +81,7 @@ bool mustBeFound(const QString& label, QStringView text)
         return true;
     if (label != u"DATE")
         return false;
-    // A day and a month: not a year alone, not a month and year ("07/2025", "März 2024").
+    // A day and a month: not a year alone, not a month and year ("05/2031", "März 2024").
     static const QRegularExpression dayMonth(
         QStringLiteral(
             R"(\d{1,2}\.\s*\d{1,2}\.?|\d{1,2}\.\s*\p{L}|\d{1,2}/\d{1,2}/|\d{4}-\d{2}-\d{2}|\p{L}+\s+\d{1,2}\.)"),

@@ -4,11 +4,13 @@
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
 
+#include "app/PrivacyAids.h"
 #include "app/uFrmLumora.h"
 #include "check/CompletenessCheck.h"
 #include "core/Settings.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
+#include "form/PatientDataMarks.h"
 #include "inquiry/FieldRules.h"
 #include "inquiry/Inquiry.h"
 #include "inquiry/RequiredFieldLists.h"
@@ -93,6 +95,9 @@ struct MailWindow
         window.mailSending()->setClient(client);
         window.mailSending()->setPrompts(std::unique_ptr<MailPrompts>(mailPrompts));
         window.mailSending()->setClock([] { return sendTime; });
+        // The letter's date of the full inquiry, set aside as a user does with "Kein Patientendatum": these tests
+        // are about sending, not about the question before it.
+        window.privacyAids()->marks().ignore(QStringLiteral("3. März"));
         prompts.events.clear();
         prompts.errors.clear();
     }

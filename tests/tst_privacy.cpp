@@ -64,21 +64,21 @@ void TestPrivacy::findings_data()
         QTest::newRow(name) << text << expected;
     };
     // Names
-    row("salutation and name", "Frau Beate Albers wurde aufgenommen.", {"name:Beate Albers"});
-    row("salutation and surname", "Danach wurde Herr Fleischmann verlegt.", {"name:Fleischmann"});
-    row("initials after a salutation", "Bei Frau E. M. bestand", {"name:E. M."});
-    row("surname, first name", "Bericht über Gebauer, Gerlinde und den Verlauf", {"name:Gebauer, Gerlinde"});
-    row("patient keyword and first name", "die Patientin Manuela Beuerle kam", {"name:Manuela Beuerle"});
-    row("first name and surname", "Rückruf durch Klaus Kortmann erbeten", {"name:Klaus Kortmann"});
-    row("relative", "Der Sohn Alois Alzheimer ist informiert.", {"name:Alois Alzheimer"});
-    row("name before a birth date", "Betr.: Asger Baastrup, geb. 5.7.54", {"name:Asger Baastrup", "birthdate:5.7.54"});
+    row("salutation and name", "Frau Hannelore Specht wurde aufgenommen.", {"name:Hannelore Specht"});
+    row("salutation and surname", "Danach wurde Herr Brandstätter verlegt.", {"name:Brandstätter"});
+    row("initials after a salutation", "Bei Frau K. L. bestand", {"name:K. L."});
+    row("surname, first name", "Bericht über Wendler, Ingrid und den Verlauf", {"name:Wendler, Ingrid"});
+    row("patient keyword and first name", "die Patientin Sabine Kolbinger kam", {"name:Sabine Kolbinger"});
+    row("first name and surname", "Rückruf durch Dieter Pohlmann erbeten", {"name:Dieter Pohlmann"});
+    row("relative", "Der Sohn Markus Hessler ist informiert.", {"name:Markus Hessler"});
+    row("name before a birth date", "Betr.: Oswin Tammler, geb. 9.11.47", {"name:Oswin Tammler", "birthdate:9.11.47"});
     row("birth name after geb.", "Anna Schmidt geb. Krause", {"name:Anna Schmidt", "name:Krause"});
-    row("a name recurs", "Frau Albers kam. Albers wurde verlegt.", {"name:Albers", "name:Albers"});
-    row("doctor with a title", "Befund von Dr. med. Frank Knoblauch", {"name:Frank Knoblauch"});
-    row("a form of address is no name", "Sehr geehrte Frau Kollegin, sehr geehrter Herr Kollege", {});
+    row("a name recurs", "Frau Tessmer kam. Tessmer wurde verlegt.", {"name:Tessmer", "name:Tessmer"});
+    row("doctor with a title", "Befund von Dr. med. Rainer Voss", {"name:Rainer Voss"});
+    row("a form of address is no name", "Liebe Frau Kollegin, lieber Herr Kollege", {});
     row("a woman, not a salutation", "eine Frau Mitte 80 mit Sturz", {});
-    row("eponyms", "Morbus Crohn, Alzheimer-Demenz, Guillain-Barré-Syndrom, M. Parkinson", {});
-    row("an eponym beside a found name", "Frau Alzheimer hat eine Alzheimer-Demenz.", {"name:Alzheimer"});
+    row("eponyms", "Morbus Crohn, Creutzfeldt-Jakob-Krankheit, Guillain-Barré-Syndrom, M. Parkinson", {});
+    row("an eponym beside a found name", "Frau Parkinson hat ein Parkinson-Syndrom.", {"name:Parkinson"});
     row("surnames alone are words", "Der Vater ist Bauer, der Kopf schmerzt.", {});
     row("a saint's hospital", "Verlegung ins St. Elisabeth Krankenhaus", {});
     row("an institute named after a person", "laut Robert Koch-Institut", {});
@@ -89,7 +89,7 @@ void TestPrivacy::findings_data()
     row("Geburtsdatum", "Geburtsdatum: 1955-03-12", {"birthdate:1955-03-12"});
     // Numbers
     row("case number after its keyword", "Fallnummer 2024-118834", {"case-number:2024-118834"});
-    row("laboratory number", "E-Nr.: 17217277", {"case-number:17217277"});
+    row("laboratory number", "E-Nr.: 20481133", {"case-number:20481133"});
     row("a long run of digits", "Beleg 12345678 liegt vor", {"case-number:12345678"});
     row("an amount is no number", "Erlös 1234567 € je Jahr", {});
     row("the institution's IK", "IK 260512345", {});
@@ -101,7 +101,7 @@ void TestPrivacy::findings_data()
     row("day and month", "ab dem 14.2. stationär", {"date:14.2."});
     row("month by name", "OP am 3. März 2024", {"date:3. März 2024"});
     row("ISO date", "seit 2024-02-14", {"date:2024-02-14"});
-    row("a range", "vom 29.07.2023-01.08.2023", {"date:29.07.2023", "date:01.08.2023"});
+    row("a range", "vom 12.05.2023-19.05.2023", {"date:12.05.2023", "date:19.05.2023"});
     row("a rule's validity", "gültig ab 01.01.2025. Die Aufnahme war am 15.03.2025.", {"date:15.03.2025"});
     row("a rule taking effect", "Seit dem 1. Juli 2024 ist die Dialyse neu geregelt.", {});
     row("first and last day of a year", "vom 1. Januar 2024 bis 31.12.2024, Aufnahme 1. März 2024",
@@ -117,13 +117,13 @@ void TestPrivacy::findings_data()
     row("lab values", "Kreatinin 1,4 mg/dl, Kalium 7,1 mmol/l, 38,5 °C", {});
     row("years, counts and durations", "Im Jahr 2024 waren es 23 Fälle über 14 Tage, 12000 Fälle im Land", {});
     // Contacts and addresses
-    row("phone with a keyword", "Tel.: 0816/333-13283", {"phone:0816/333-13283"});
-    row("phone without a keyword", "unter 0699-15099887 erreichbar", {"phone:0699-15099887"});
+    row("phone with a keyword", "Tel.: 0431/556-20417", {"phone:0431/556-20417"});
+    row("phone without a keyword", "unter 0171-4423981 erreichbar", {"phone:0171-4423981"});
     row("e-mail", "per Mail an anna.meier@example.org", {"email:anna.meier@example.org"});
     row("private web page", "siehe www.familie-meier.example", {"url:www.familie-meier.example"});
     row("public catalogue", "siehe https://www.bfarm.de/DE/Kodiersysteme/_node.html", {});
-    row("street, postcode and town", "wohnhaft Hauptstr. 8, 47809 Krefeld", {"address:Hauptstr. 8, 47809 Krefeld"});
-    row("postcode and town", "aus 24937 Flensburg", {"address:24937 Flensburg"});
+    row("street, postcode and town", "wohnhaft Lindenstr. 12, 24105 Kiel", {"address:Lindenstr. 12, 24105 Kiel"});
+    row("postcode and town", "aus 23552 Lübeck", {"address:23552 Lübeck"});
     // Ages
     row("age of 90 or more", "Die 92-jährige Patientin", {"age:92"});
     row("ages under 90", "Der 87-jährige Patient, 45 Jahre alt", {});

@@ -80,14 +80,20 @@ void TestPrivacyWindow::marksWhileTyping()
 
     // Set while the sheet was hidden, marked when it is shown.
     window.findChild<AnfrageNotebook*>()->setCurrentIndex(1);
-    fillFields(*window.findChild<AnfrageNotebook*>(), {"memLoesungsansatz=Sohn Alois Alzheimer"});
+    fillFields(*window.findChild<AnfrageNotebook*>(), {"memLoesungsansatz=Sohn Markus Hessler"});
     window.findChild<AnfrageNotebook*>()->setCurrentIndex(3);
     QCOMPARE(markedTexts(window.findChild<MemoEdit*>(QStringLiteral("memLoesungsansatz"))),
-             QStringList{"Alois Alzheimer"});
+             QStringList{"Markus Hessler"});
 
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, QStringLiteral(" Tel. 0211/1234567"));
     QCOMPARE(markedTexts(memo), (QStringList{"Erika Mustermann", "14.02.2024", "0211/1234567"}));
+
+    // The sender's own name is no patient's: typed on sheet 1, its marks go.
+    window.findChild<AnfrageNotebook*>()->setCurrentIndex(2);
+    fillFields(*window.findChild<AnfrageNotebook*>(), {"edStammVorname=Erika", "edStammNachname=Mustermann"});
+    QCOMPARE(markedTexts(memo), (QStringList{"14.02.2024", "0211/1234567"}));
+    fillFields(*window.findChild<AnfrageNotebook*>(), {"edStammNachname=Muster"});
 
     const std::optional<TextFinding> finding = window.privacyAids()->marks().findingAt(memo, 35);
     QVERIFY(finding);

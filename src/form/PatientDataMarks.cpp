@@ -20,6 +20,22 @@ namespace {
 constexpr int margin = 300;
 constexpr int cacheLimit = 4000;
 
+// The part of a paragraph's text from first to last, widened by the margin to the blanks beyond: [from, to).
+std::pair<qsizetype, qsizetype> sliceAround(const QString& text, qsizetype first, qsizetype last)
+{
+    qsizetype from = qMax<qsizetype>(0, first - margin);
+    qsizetype to = qMin<qsizetype>(text.size(), last + margin);
+    if (from > 0) {
+        const qsizetype blank = text.lastIndexOf(u' ', from);
+        from = blank < 0 ? 0 : blank + 1;
+    }
+    if (to < text.size()) {
+        const qsizetype blank = text.indexOf(u' ', to);
+        to = blank < 0 ? text.size() : blank;
+    }
+    return {from, qMax(from, to)};
+}
+
 } // namespace
 
 namespace {
@@ -88,6 +104,20 @@ QList<PrivacyFinding> PatientDataMarks::findings() const
     return result;
 }
 
+PrivacyScanner PatientDataMarks::currentScanner() const
+{
+    SenderData sender = SenderData::of(m_inquiry());
+    const QString key = QStringList{sender.firstName, sender.lastName, sender.street, sender.postcode,
+                                    sender.town,      sender.phone,    sender.fax,    sender.email}
+                            .join(QChar(0x1f));
+    // What was found before was found for another sender.
+    if (key != m_cacheSender) {
+        m_cache.clear();
+        m_cacheSender = key;
+    }
+    return PrivacyScanner(std::move(sender));
+}
+
 QList<TextFinding> PatientDataMarks::scanBlockSlice(const PrivacyScanner& scanner, const QString& text) const
 {
     const auto cached = m_cache.constFind(text);
@@ -103,25 +133,17 @@ QList<TextFinding> PatientDataMarks::scanBlockSlice(const PrivacyScanner& scanne
 void PatientDataMarks::update(MemoEdit* memo)
 {
     QList<QTextEdit::ExtraSelection> selections;
+    QList<std::pair<int, int>> places;
     QTextDocument* document = memo->document();
     const QRect view = memo->viewport()->rect();
     const int first = memo->cursorForPosition(view.topLeft()).position();
     const int last = memo->cursorForPosition(view.bottomRight()).position();
-    const PrivacyScanner scanner(SenderData::of(m_inquiry()));
+    const PrivacyScanner scanner = currentScanner();
     for (QTextBlock block = document->findBlock(first); block.isValid() && block.position() <= last;
          block = block.next()) {
         const QString text = block.text();
         // A long paragraph is checked only around the text in view, from a blank to a blank.
-        qsizetype from = qMax<qsizetype>(0, first - block.position() - margin);
-        qsizetype to = qMin<qsizetype>(text.size(), last - block.position() + margin);
-        if (from > 0) {
-            const qsizetype blank = text.lastIndexOf(u' ', from);
-            from = blank < 0 ? 0 : blank + 1;
-        }
-        if (to < text.size()) {
-            const qsizetype blank = text.indexOf(u' ', to);
-            to = blank < 0 ? text.size() : blank;
-        }
+        const auto [from, to] = sliceAround(text, first - block.position(), last - block.position());
         if (to <= from) {
             continue;
         }
@@ -137,9 +159,15 @@ void PatientDataMarks::update(MemoEdit* memo)
                                          QTextCursor::KeepAnchor);
             selection.format = markFormat();
             selections << selection;
+            places << std::pair(selection.cursor.anchor(), selection.cursor.position());
         }
     }
-    memo->setExtraSelections(selections);
+    // Setting the marks repaints the memo: only when they changed.
+    QList<std::pair<int, int>>& shown = m_shown[memo];
+    if (places != shown || memo->extraSelections().size() != selections.size()) {
+        shown = places;
+        memo->setExtraSelections(selections);
+    }
 }
 
 std::optional<TextFinding> PatientDataMarks::findingAt(MemoEdit* memo, int position) const
@@ -148,10 +176,12 @@ std::optional<TextFinding> PatientDataMarks::findingAt(MemoEdit* memo, int posit
     if (!block.isValid()) {
         return std::nullopt;
     }
-    const PrivacyScanner scanner(SenderData::of(m_inquiry()));
-    const int inBlock = position - block.position();
-    for (const TextFinding& finding : scanner.scan(block.text())) {
-        if (finding.position <= inBlock && inBlock < finding.position + finding.size &&
+    const PrivacyScanner scanner = currentScanner();
+    const QString text = block.text();
+    const auto [from, to] = sliceAround(text, position - block.position(), position - block.position());
+    const qsizetype inSlice = position - block.position() - from;
+    for (const TextFinding& finding : scanBlockSlice(scanner, text.mid(from, to - from))) {
+        if (finding.position <= inSlice && inSlice < finding.position + finding.size &&
             !m_ignored.contains(finding.text)) {
             return finding;
         }

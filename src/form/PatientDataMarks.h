@@ -2,6 +2,7 @@
 
 #include "privacy/PrivacyCheck.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTextCharFormat>
@@ -50,6 +51,7 @@ protected:
 
 private:
     void addMenuEntry(MemoEdit* memo, QMenu* menu, const QPoint& pos);
+    PrivacyScanner currentScanner() const;
     QList<TextFinding> scanBlockSlice(const PrivacyScanner& scanner, const QString& text) const;
 
     std::function<const Inquiry&()> m_inquiry;
@@ -58,4 +60,7 @@ private:
     // The findings of slices of text checked lately, by their text: scrolling and typing elsewhere check nothing
     // twice.
     mutable QHash<QString, QList<TextFinding>> m_cache;
+    mutable QString m_cacheSender;
+    // Where each memo's marks stand, as last set.
+    QHash<MemoEdit*, QList<std::pair<int, int>>> m_shown;
 };

@@ -36,7 +36,7 @@ QString digitsOf(QStringView text)
     return digits;
 }
 
-// "Hauptstr. 8" and "Hauptstraße 8" alike: lower case, "str." as "straße", no blanks.
+// "Lindenstr. 12" and "Lindenstraße 12" alike: lower case, "str." as "straße", no blanks.
 QString normalisedStreet(QStringView street)
 {
     QString s = street.toString().toLower();
@@ -62,9 +62,9 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'-' || c == u'\'' || c == QChar(0x2019);
 }
 
-// A name found once names the person wherever it recurs in the text: "Frau Beate Albers" ... "Albers wurde
+// A name found once names the person wherever it recurs in the text: "Frau Hannelore Specht" ... "Specht wurde
 // verlegt". Only names found in a clear context (high severity) are followed, and only as whole words: never inside
-// a compound ("Alzheimer-Demenz") or after "Morbus".
+// a compound ("Parkinson-Syndrom") or after "Morbus".
 void findRecurringNames(QStringView text, QList<TextFinding>& findings, QList<Span>& taken)
 {
     QSet<QString> known;

@@ -11,7 +11,7 @@
 namespace {
 
 // Pieces of the patterns. A name word is capitalised ("Müller", "Müller-Lüdenscheidt", "O'Neill") or written in
-// capitals ("FRITZLE"); initials are one or two capitals with a full stop ("E. M.").
+// capitals ("TAMMLER"); initials are one or two capitals with a full stop ("E. M.").
 const QString nameWord = QStringLiteral(R"((?:\p{Lu}[\p{Ll}'’]+(?:-\p{Lu}[\p{Ll}'’]+)*|\p{Lu}{2,}(?:-\p{Lu}{2,})*))");
 const QString particle =
     QStringLiteral(R"((?:(?:von|van|de|du|di|da|del|della|le|la|zu|vom|ten|ter|DE|VON|VAN)[ \t]+)?)");
@@ -20,7 +20,7 @@ const QString monthName = QStringLiteral(
     "(?:Januar|Jänner|Februar|März|April|Mai|Juni|Juli|August|September|Oktober|November|Dezember|Jan\\.|Feb\\.|"
     "Mär\\.|Mrz\\.|Apr\\.|Jun\\.|Jul\\.|Aug\\.|Sep\\.|Sept\\.|Okt\\.|Nov\\.|Dez\\.|"
     "(?:Jan|Feb|Mär|Apr|Jun|Jul|Aug|Sep|Sept|Okt|Nov|Dez)(?![\\p{L}.]))");
-// Any full date: 14.02.2024, 14.2.24, 14.2., 10. 03. 2043, 23.04 2029, 6/7/1980, 2024-02-14, 3. März 2024.
+// Any full date: 14.02.2024, 14.2.24, 14.2., 10. 03. 2031, 23.04 2031, 6/7/1961, 2024-02-14, 3. März 2024.
 const QString fullDate =
     QStringLiteral(R"((?:\d{1,2}\.[ \t]?\d{1,2}(?:\.(?:[ \t]?(?:\d{4}|\d{2})(?!\d))?|[ ]\d{4}(?!\d))|)"
                    R"(\d{1,2}/\d{1,2}/(?:\d{4}|\d{2})(?![\d/])|\d{4}-\d{2}-\d{2}(?!\d)|)"
@@ -175,7 +175,7 @@ bool isInstitutionWord(QStringView word)
 }
 
 // The hit is the text after a word such as "Frau", "Tochter" or "Patientin". Keeps the first name word, and a
-// second one when the first is a known first name or initials ("Frau Beate Albers", "Frau E. Müller"); refuses a
+// second one when the first is a known first name or initials ("Frau Hannelore Specht", "Frau E. Müller"); refuses a
 // role ("Frau Kollegin").
 bool keepNames(QStringView text, qsizetype& position, qsizetype& size, bool firstNameRequired)
 {
@@ -228,7 +228,7 @@ bool relativeName(QStringView text, qsizetype& position, qsizetype& size)
 }
 
 // After "Patientin", "Pat.", "Name:": a first name, initials, "Nachname, Vorname", a name in capitals, or any
-// name when a colon stands between ("Patientin: Gebauer").
+// name when a colon stands between ("Patientin: Wendler").
 bool patientName(QStringView text, qsizetype& position, qsizetype& size)
 {
     const auto list = splitWords(text, position, size);
@@ -244,7 +244,7 @@ bool patientName(QStringView text, qsizetype& position, qsizetype& size)
     const QStringView head = list[first].text;
     if (isRoleWord(head) || isInstitutionWord(head))
         return false;
-    // "Fuss, Flora": the word after the comma is a first name.
+    // "Wendler, Ingrid": the word after the comma is a first name.
     const qsizetype headEnd = list[first].position + head.size();
     if (headEnd < text.size() && text[headEnd] == u',' && first + 1 < list.size() &&
         isFirstName(list[first + 1].text)) {
@@ -282,7 +282,7 @@ bool surnameCommaFirstName(QStringView text, qsizetype& position, qsizetype& siz
     return true;
 }
 
-// "Beate Albers": a known first name and a capitalised word that names no institution; not "St. Elisabeth
+// "Hannelore Specht": a known first name and a capitalised word that names no institution; not "St. Elisabeth
 // Krankenhaus".
 bool firstNameSurname(QStringView text, qsizetype& position, qsizetype& size)
 {
@@ -302,15 +302,15 @@ bool firstNameSurname(QStringView text, qsizetype& position, qsizetype& size)
     if (isFirstName(list[last].text) && last + 1 < list.size() && !isInstitutionWord(list[last + 1].text))
         ++last;
     const qsizetype end = list[last].position + list[last].text.size();
-    // "Alois Alzheimer-Krankheit", "Anna Müller-Stiftung" name an illness or an institution.
+    // "Hans Asperger-Syndrom", "Anna Müller-Stiftung" name an illness or an institution.
     if (end < text.size() && text[end] == u'-')
         return false;
     size = end - position;
     return true;
 }
 
-// "Asger Baastrup, geb. 5.7.54", "Fuss, Flora, * 28.05.2028": two or three name words right before a birth date or a
-// case number, none of them a role or an institution.
+// "Oswin Tammler, geb. 9.11.47", "Wendler, Ingrid, * 28.05.1951": two or three name words right before a birth date or
+// a case number, none of them a role or an institution.
 bool nameBeforeBirthdate(QStringView text, qsizetype& position, qsizetype& size)
 {
     const auto list = splitWords(text, position, size);
@@ -366,7 +366,7 @@ bool patientDate(QStringView text, qsizetype& position, qsizetype& size)
         month = m.captured(2).toInt();
         withYear = !m.captured(3).isEmpty();
     } else {
-        // "3. März 2024", "1. Nov"
+        // "3. März 2024", "5. Nov"
         static const QStringList months = {"jan", "feb", "mär", "apr", "mai", "jun",
                                            "jul", "aug", "sep", "okt", "nov", "dez"};
         const qsizetype dot = hit.indexOf(u'.');
@@ -442,7 +442,7 @@ bool digitRun(QStringView text, qsizetype& position, qsizetype& size)
 }
 
 // A telephone number without a keyword: a leading 0 or +, at least seven digits, and the separators people write in
-// numbers ("0816/333-13283", "(0461) 708 - 223", "+49 30 1234567").
+// numbers ("0431/556-20417", "(0431) 55 - 620", "+49 30 1234567").
 bool bareTelephone(QStringView text, qsizetype& position, qsizetype& size)
 {
     const QStringView hit = text.mid(position, size);
