@@ -93,6 +93,7 @@ void TestMainWindow::menu()
                            "Speichern1 &Speichern Ctrl+S",
                            "Speichernunter1 Speichern &unter... Ctrl+Shift+S",
                            "PerEMailsenden1 Per E-&Mail senden…",
+                           "AlsPDFspeichern1 Als &PDF speichern… Ctrl+Shift+E",
                            "-",
                            "Drucken1 &Drucken... Ctrl+P",
                            "Druckvorschau1 Druck&vorschau...",
