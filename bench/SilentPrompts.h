@@ -17,6 +17,7 @@ public:
     RecoveryChoice offerRecovery(const QString&) override { return RecoveryChoice::Keep; }
     std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> pdfSaveFileName(const QString&) override { return std::nullopt; }
     bool printerSetup(QPrinter&) override { return false; }
     bool printDialog(QPrinter&, const QString&) override { return false; }
     bool printPreview(const PreviewDocument&) override { return false; }

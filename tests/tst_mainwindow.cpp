@@ -95,6 +95,7 @@ void TestMainWindow::menu()
                            "Speichernunter1 Speichern &unter... Ctrl+Shift+S",
                            "PerEMailsenden1 Per E-&Mail senden…",
                            "GesendeteAnfragen1 &Gesendete Anfragen…",
+                           "AlsPDFspeichern1 Als &PDF speichern… Ctrl+Shift+E",
                            "-",
                            "Drucken1 &Drucken... Ctrl+P",
                            "Druckvorschau1 Druck&vorschau...",

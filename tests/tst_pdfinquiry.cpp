@@ -122,6 +122,7 @@ private slots:
     void pagesAsWithoutEmbed();
     void pdfA3Keys();
     void pdfA1bPassesPreflight();
+    void pdfWithoutCrossReferencesGivesItsInquiry();
     void refusedPdfs_data();
     void refusedPdfs();
     void windowOpensPdfWithoutBindingIt();
@@ -266,6 +267,18 @@ void TestPdfInquiry::pdfA1bPassesPreflight()
                          "1.2.9 : Body Syntax error, EmbeddedFile entry is present in a FileSpecification dictionary",
                          "1.4.7 : Trailer Syntax error, EmbeddedFile entry is present in the Names dictionary",
                          "7.11.2 : Error on MetaData, part must be 1"}));
+}
+
+// A PDF cut off before its end (a copy that did not arrive whole), which lost the pointer to its cross-reference
+// table, is read by scanning it from the start line by line, and still gives the inquiry it carries.
+void TestPdfInquiry::pdfWithoutCrossReferencesGivesItsInquiry()
+{
+    const QByteArray whole = readAll(m_embedded);
+    const QString cut = path(QStringLiteral("cut.pdf"));
+    QVERIFY(writeAll(cut, whole.left(whole.lastIndexOf("startxref"))));
+    const ToolRun run = runTool({"json", cut});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, runTool({"json", full}).out);
 }
 
 void TestPdfInquiry::refusedPdfs_data()
