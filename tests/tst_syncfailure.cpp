@@ -177,7 +177,8 @@ void TestSyncFailure::windowStaysModified()
                                              .arg(QDir::toNativeSeparators(path), syncFailed)});
     QVERIFY(window.modified());
     QCOMPARE(readFile(path), before);
-    QCOMPARE(entries(dir), QStringList{QStringLiteral("anfrage.xml")});
+    // Beside the inquiry only the lock the open window holds, no new file.
+    QCOMPARE(entries(dir), (QStringList{QStringLiteral(".~lock.anfrage.xml#"), QStringLiteral("anfrage.xml")}));
 }
 
 // The same on a real disk of that kind, through lumora-tool: both saves say why they failed, and once the disk is
