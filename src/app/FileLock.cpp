@@ -1,6 +1,6 @@
 #include "app/FileLock.h"
 
-#include "file/SaveFile.h"
+#include "core/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,8 +204,10 @@ bool FileLock::acquire(const QString& fileName)
         file.cancelWriting();
         return false;
     }
-    // A folder that cannot be synced after the rename still holds the lock: what counts is what is there now.
-    file.commit();
+    // A folder that cannot sync counts as synced in SaveFile already: any failure left means no lock was written.
+    if (file.commit()) {
+        return false;
+    }
 #ifdef Q_OS_WIN
     const std::wstring native = QDir::toNativeSeparators(name).toStdWString();
     const DWORD attributes = GetFileAttributesW(native.c_str());

@@ -1,7 +1,7 @@
 #include "app/LockRecord.h"
 
 #include "app/FileLock.h"
-#include "file/SaveFile.h"
+#include "core/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,8 @@ void LockRecord::writeNote()
     SaveFile note(m_folder + QLatin1Char('/') + m_id + QStringLiteral(".txt"));
     const QByteArray content = m_locks.join(QLatin1Char('\n')).toUtf8();
     if (note.open(QIODevice::WriteOnly) && note.device().write(content) == content.size()) {
-        note.commit();
+        // Without the note a crash's locks stay for the user to remove by hand; opening the file still works.
+        static_cast<void>(note.commit());
     }
 }
 
