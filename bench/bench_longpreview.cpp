@@ -95,7 +95,7 @@ void longPreview(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(longPreview)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(longPreview)->Arg(1 << 20)->Arg(5 << 20)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

@@ -39,7 +39,10 @@ protected:
     void setPenWidth(qreal points) override { m_target.canvas().setPenWidth(points); }
     int textWidth(const QString& text) override { return m_target.canvas().textWidth(text); }
     int textHeight(const QString& text) override { return m_target.canvas().textHeight(text); }
-    void setMeasuringResolution(int pixelsPerInch) override { m_target.canvas().setMeasuringResolution(pixelsPerInch); }
+    bool setMeasuringResolution(int pixelsPerInch) override
+    {
+        return m_target.canvas().setMeasuringResolution(pixelsPerInch);
+    }
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;
     void polyline(const QList<QPoint>& points) override;

@@ -28,12 +28,26 @@ int converted(int value, int from, int to)
 LayoutDevice::LayoutDevice(PrintDevice& target)
     : m_target(target), m_canvas(target.canvas()), m_deviceMetrics(target.metrics())
 {
-    m_canvas.setMeasuringResolution(LayoutResolution);
+    m_scalesMeasures = !m_canvas.setMeasuringResolution(LayoutResolution);
 }
 
 LayoutDevice::~LayoutDevice()
 {
-    m_canvas.setMeasuringResolution(0);
+    if (!m_scalesMeasures) {
+        m_canvas.setMeasuringResolution(0);
+    }
+}
+
+int LayoutDevice::textWidth(const QString& text)
+{
+    const int width = m_canvas.textWidth(text);
+    return m_scalesMeasures ? converted(width, m_deviceMetrics.pixelsPerInchX, LayoutResolution) : width;
+}
+
+int LayoutDevice::textHeight(const QString& text)
+{
+    const int height = m_canvas.textHeight(text);
+    return m_scalesMeasures ? converted(height, m_deviceMetrics.pixelsPerInchY, LayoutResolution) : height;
 }
 
 PageMetrics LayoutDevice::metrics() const

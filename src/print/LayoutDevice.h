@@ -4,7 +4,8 @@
 
 // A device as the layout sees it: at LayoutResolution, whatever the resolution of the device below. Its metrics are
 // the device's converted to that resolution; texts are measured at it; positions and sizes drawn are scaled to the
-// device's pixels. Over a device of that resolution it changes nothing. The device below must outlive it; it is
+// device's pixels (a canvas that cannot measure at another resolution has its measures scaled). Over a device of that
+// resolution it changes nothing. The device below must outlive it; it is
 // left measuring at its own resolution again when this one goes.
 class LayoutDevice : public PrintDevice, private Canvas
 {
@@ -25,9 +26,9 @@ public:
 private:
     FontDef font() const override { return m_canvas.font(); }
     void setFont(const FontDef& font) override { m_canvas.setFont(font); }
-    int textWidth(const QString& text) override { return m_canvas.textWidth(text); }
-    int textHeight(const QString& text) override { return m_canvas.textHeight(text); }
-    void setMeasuringResolution(int) override {}
+    int textWidth(const QString& text) override;
+    int textHeight(const QString& text) override;
+    bool setMeasuringResolution(int) override { return true; }
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;
     qreal penWidth() const override { return m_canvas.penWidth(); }
@@ -43,4 +44,5 @@ private:
     PrintDevice& m_target;
     Canvas& m_canvas;
     PageMetrics m_deviceMetrics;
+    bool m_scalesMeasures = false; // the canvas measures at its own resolution only
 };

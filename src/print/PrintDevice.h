@@ -45,8 +45,13 @@ public:
     virtual int textHeight(const QString& text) = 0;
     // The resolution texts are measured at, in pixels per inch; 0, as a canvas starts, is the device's own. A print
     // job measures at one resolution on every device, so that lines and pages break alike on all of them; what is
-    // drawn stays in device pixels.
-    virtual void setMeasuringResolution(int pixelsPerInch) = 0;
+    // drawn stays in device pixels. False from a canvas that measures at its device's resolution only: the job then
+    // scales what it measures.
+    virtual bool setMeasuringResolution(int pixelsPerInch)
+    {
+        Q_UNUSED(pixelsPerInch);
+        return false;
+    }
 
     // The text with its top-left corner at (x, y); textRect shows only what lies inside clip.
     virtual void textOut(int x, int y, const QString& text) = 0;

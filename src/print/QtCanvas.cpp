@@ -90,11 +90,11 @@ void QtCanvas::resetMetrics()
     selectFont(m_font);
 }
 
-void QtCanvas::setMeasuringResolution(int pixelsPerInch)
+bool QtCanvas::setMeasuringResolution(int pixelsPerInch)
 {
     const int resolution = pixelsPerInch == m_device.logicalDpiX() ? 0 : pixelsPerInch;
     if (resolution == m_measuringResolution) {
-        return;
+        return true;
     }
     m_measuringResolution = resolution;
     m_measuringImage = QImage();
@@ -106,6 +106,7 @@ void QtCanvas::setMeasuringResolution(int pixelsPerInch)
         m_measuringImage.setDotsPerMeterY(dotsPerMeter);
     }
     resetMetrics();
+    return true;
 }
 
 qreal QtCanvas::scale() const

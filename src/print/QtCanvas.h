@@ -37,7 +37,7 @@ public:
 
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
-    void setMeasuringResolution(int pixelsPerInch) override;
+    bool setMeasuringResolution(int pixelsPerInch) override;
 
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;

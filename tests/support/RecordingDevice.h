@@ -60,7 +60,11 @@ private:
     void setFont(const FontDef& font) override { m_font = font; }
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
-    void setMeasuringResolution(int pixelsPerInch) override { m_measuring = pixelsPerInch; }
+    bool setMeasuringResolution(int pixelsPerInch) override
+    {
+        m_measuring = pixelsPerInch;
+        return true;
+    }
     void textOut(int x, int y, const QString& text) override;
     void textRect(const QRect& clip, int x, int y, const QString& text) override;
     qreal penWidth() const override { return m_penWidth; }
