@@ -3,11 +3,11 @@
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
 
-#include "core/FileIdentity.h"
 #include "app/FileLock.h"
 #include "app/InquiryFileName.h"
 #include "app/QtPrompts.h"
 #include "app/uFrmLumora.h"
+#include "core/FileIdentity.h"
 #include "file/InquiryWriter.h"
 #include "form/AnfrageNotebook.h"
 #include "inquiry/FieldRules.h"
@@ -210,15 +210,15 @@ void TestSaveWindow::previewPrintRefusesOwnInquiry()
     const QByteArray before = readAll(path("bericht.pdf"));
     ScriptedPrompts prompts;
     TfrmLumora window(prompts, {QStringLiteral("lumora"), path("bericht.pdf")});
-    // The print dialog leaves the printer printing to the file it refused; the preview's print button prints there.
-    prompts.printDialogAnswers = {printToFile(prompts)};
+    // The preview's "Drucken..." goes on to the print dialog, which is answered with the same file again.
+    prompts.printDialogAnswers = {printToFile(prompts), printToFile(prompts)};
+    prompts.printFromPreview = true;
     trigger(window, "Drucken1");
     QCOMPARE(prompts.errors.size(), 1);
     trigger(window, "Druckvorschau1");
     QCOMPARE(prompts.previews, 1);
     QCOMPARE(prompts.errors.size(), 2);
     QCOMPARE(prompts.errors.at(1), prompts.errors.at(0));
-    QVERIFY(!prompts.previewCancelled);
     QCOMPARE(readAll(path("bericht.pdf")), before);
 }
 
