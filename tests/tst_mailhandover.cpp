@@ -236,6 +236,8 @@ void TestMailHandover::realXdgEmail()
     QFile::remove(m_log);
 
     ScriptedPrompts prompts;
+    // The full inquiry's texts hold a date of a letter: these tests are about the hand-over, not the question before.
+    prompts.patientDataAnswers = {Prompts::PatientDataChoice::Proceed};
     TfrmLumora window(prompts, {QStringLiteral("lumora"), saved});
     auto* client = new XdgEmailClient(nullptr, 60s, QStringLiteral("/usr/bin/xdg-email"));
     auto* mailPrompts = new ScriptedMailPrompts;
@@ -278,6 +280,8 @@ void TestMailHandover::lateFailure()
     QString error;
     const qsizetype recorded = SendLog().read(&error).value_or(QList<SendLogEntry>()).size();
     ScriptedPrompts prompts;
+    // The full inquiry's texts hold a date of a letter: these tests are about the hand-over, not the question before.
+    prompts.patientDataAnswers = {Prompts::PatientDataChoice::Proceed};
     TfrmLumora window(prompts, {QStringLiteral("lumora"), saved});
     auto* client = new XdgEmailClient(nullptr, 1s, m_dir.filePath(QStringLiteral("bin/slow-xdg-email")));
     auto* mailPrompts = new ScriptedMailPrompts;

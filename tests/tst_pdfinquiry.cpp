@@ -342,7 +342,9 @@ void TestPdfInquiry::windowOpensPdfWithoutBindingIt()
     const QByteArray pdfBefore = readAll(m_embedded);
     prompts.saveAnswers = {std::nullopt};
     window.findChild<QAction*>(QStringLiteral("Speichern1"))->trigger();
-    QCOMPARE(prompts.saveStarts, QStringList{QString()});
+    // Like a new inquiry, it starts from a proposed name of its own, never the PDF's.
+    QCOMPARE(prompts.saveStarts.size(), 1);
+    QVERIFY2(prompts.saveStarts.first().endsWith(QStringLiteral(".xml")), qPrintable(prompts.saveStarts.first()));
     QCOMPARE(readAll(m_embedded), pdfBefore);
 
     // The open dialog offers PDFs; a PDF that carries no inquiry is refused as a foreign file.
@@ -380,8 +382,9 @@ void TestPdfInquiry::windowSavesPdfCopy()
     prompts.pdfSaveAnswers = {pdf};
     prompts.confirmAnswers = {false};
     save->trigger();
-    QCOMPARE(prompts.confirmations,
-             QStringList{QStringLiteral("Die Datei existiert schon. Soll sie überschrieben werden?")});
+    QCOMPARE(prompts.confirmations, QStringList{QStringLiteral("Die Datei existiert schon. Soll sie überschrieben "
+                                                               "werden?\r\n\r\n") +
+                                                QDir::toNativeSeparators(pdf)});
     QCOMPARE(readAll(pdf), first);
 }
 

@@ -409,7 +409,7 @@ void TestSaveFile::fileMountedOnItsOwn()
             runTool({QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), path});
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(why), qPrintable(run.err));
-        QVERIFY2(run.err.contains(qt_error_string(EBUSY)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(systemErrorText(EBUSY)), qPrintable(run.err));
         QCOMPARE(readFile(path), before);
     } else {
         ScriptedPrompts prompts;
@@ -488,7 +488,7 @@ void TestSaveFile::closeFailingOnAFuseMount()
     const QString target = mount + QStringLiteral("/anfrage.xml");
     const ToolRun run = runTool({QStringLiteral("normalize"), fixturePath(QStringLiteral("inquiry/full.xml")), target});
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.startsWith(messageOf(QStringLiteral("inquiry"), target, qt_error_string(EIO))),
+    QVERIFY2(run.err.startsWith(messageOf(QStringLiteral("inquiry"), target, systemErrorText(EIO))),
              qPrintable(run.err));
     QCOMPARE(readFile(backing + QStringLiteral("/anfrage.xml")), Earlier);
     QCOMPARE(entries(backing), QStringList{QStringLiteral("anfrage.xml")});

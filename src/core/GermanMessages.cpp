@@ -290,7 +290,11 @@ QString deviceErrorMessage(const QString& text)
 #ifdef Q_OS_UNIX
     // A device describes an error number as the system does, in the language of the moment.
     for (const Message& message : Messages) {
-        if (message.source == Source::System && text == qt_error_string(message.code)) {
+        if (message.source != Source::System) {
+            continue;
+        }
+        // A device that was told the reason in German already (the save's failure seam does) keeps it.
+        if (text == qt_error_string(message.code) || text == QString::fromUtf8(message.german)) {
             return QString::fromUtf8(message.german);
         }
     }
