@@ -2,11 +2,12 @@
 //
 //   privacy_quality DOCUMENTS.jsonl [CLEAN.txt] [--verbose]
 //
-// DOCUMENTS.jsonl holds one document a line, {"id", "text", "phi": [[start, end, label], ...]}, offsets in code
-// points, end exclusive, as the GraSCCo_PHI corpus is laid out (the Graz Synthetic Clinical text Corpus with its
-// annotations of protected health information: "GRASCCO – The First Publicly Shareable, Multiply-Alienated German
-// Clinical Text Corpus", 2022; "De-Identifying GRASCCO – A Pilot Study for the De-Identification of the German
-// Medical Text Project (GeMTeX) Corpus", 2024). The corpus is not part of this project; pass its path.
+// DOCUMENTS.jsonl holds one document a line, an object with "id", "text" and "phi", a list of [start, end, label]
+// spans with offsets in code points, end exclusive, as the GraSCCo_PHI corpus is laid out (the Graz Synthetic Clinical
+// text Corpus with its annotations of protected health information: "GRASCCO – The First Publicly Shareable,
+// Multiply-Alienated German Clinical Text Corpus", 2022; "De-Identifying GRASCCO – A Pilot Study for the
+// De-Identification of the German Medical Text Project (GeMTeX) Corpus", 2024). The corpus is not part of this project;
+// pass its path.
 //
 // Each document becomes the problem description of an inquiry and goes through the check as the window and the
 // tool run it. Counted:

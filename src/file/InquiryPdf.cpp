@@ -179,26 +179,26 @@ public:
     bool m_tooLarge = false;
 };
 
-// The file specification of the inquiry: under its name in the document's embedded files, or else in its
+// The PDF's file entry that holds the inquiry: under its name in the document's embedded files, or else in its
 // associated files.
-std::shared_ptr<QPDFFileSpecObjectHelper> inquirySpec(QPDF& pdf)
+std::shared_ptr<QPDFFileSpecObjectHelper> inquiryFileEntry(QPDF& pdf)
 {
     QPDFEmbeddedFileDocumentHelper files(pdf);
-    if (auto spec = files.getEmbeddedFile(AttachmentName)) {
-        return spec;
+    if (auto fileEntry = files.getEmbeddedFile(AttachmentName)) {
+        return fileEntry;
     }
-    for (const auto& [key, spec] : files.getEmbeddedFiles()) {
-        if (spec->getFilename() == AttachmentName) {
-            return spec;
+    for (const auto& [key, fileEntry] : files.getEmbeddedFiles()) {
+        if (fileEntry->getFilename() == AttachmentName) {
+            return fileEntry;
         }
     }
     QPDFObjectHandle associated = pdf.getRoot().getKey("/AF");
     if (associated.isArray()) {
         for (QPDFObjectHandle item : associated.aitems()) {
             if (item.isDictionary()) {
-                auto spec = std::make_shared<QPDFFileSpecObjectHelper>(item);
-                if (spec->getFilename() == AttachmentName) {
-                    return spec;
+                auto fileEntry = std::make_shared<QPDFFileSpecObjectHelper>(item);
+                if (fileEntry->getFilename() == AttachmentName) {
+                    return fileEntry;
                 }
             }
         }
@@ -228,15 +228,15 @@ QByteArray attachInquiry(const QByteArray& pdfA1b, const QByteArray& inquiryXml,
 
         QPDFEFStreamObjectHelper stream = QPDFEFStreamObjectHelper::createEFStream(pdf, bytes(inquiryXml));
         stream.setSubtype("text/xml").setModDate(pdfDate(modified));
-        QPDFObjectHandle spec = QPDFFileSpecObjectHelper::createFileSpec(pdf, AttachmentName, stream)
-                                    .setDescription("Anfrage an das Talvor")
-                                    .getObjectHandle();
-        if (!spec.isIndirect()) {
-            spec = pdf.makeIndirectObject(spec);
+        QPDFObjectHandle fileEntry = QPDFFileSpecObjectHelper::createFileSpec(pdf, AttachmentName, stream)
+                                         .setDescription("Anfrage an das Talvor")
+                                         .getObjectHandle();
+        if (!fileEntry.isIndirect()) {
+            fileEntry = pdf.makeIndirectObject(fileEntry);
         }
-        spec.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Source"));
-        QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(AttachmentName, QPDFFileSpecObjectHelper(spec));
-        root.replaceKey("/AF", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{spec}));
+        fileEntry.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Source"));
+        QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(AttachmentName, QPDFFileSpecObjectHelper(fileEntry));
+        root.replaceKey("/AF", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{fileEntry}));
 
         QPDFWriter writer(pdf);
         writer.setOutputMemory();
@@ -264,11 +264,11 @@ std::optional<QByteArray> embeddedInquiry(QIODevice& device, const QString& show
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processInputSource(std::make_shared<DeviceInputSource>(device, shownName));
-        const std::shared_ptr<QPDFFileSpecObjectHelper> spec = inquirySpec(pdf);
-        if (!spec) {
+        const std::shared_ptr<QPDFFileSpecObjectHelper> fileEntry = inquiryFileEntry(pdf);
+        if (!fileEntry) {
             return std::nullopt;
         }
-        QPDFObjectHandle stream = spec->getEmbeddedFileStream();
+        QPDFObjectHandle stream = fileEntry->getEmbeddedFileStream();
         LimitedBuffer data;
         const bool read = stream.isStream() && stream.pipeStreamData(&data, 0, qpdf_dl_all, true);
         if (data.m_tooLarge) {
