@@ -190,18 +190,18 @@ void TestPdfInquiry::pdfA3Keys()
     QPDFObjectHandle associated = root.getKey("/AF");
     QVERIFY(associated.isArray());
     QCOMPARE(associated.getArrayNItems(), 1);
-    QPDFObjectHandle spec = associated.getArrayItem(0);
-    QVERIFY(spec.isIndirect());
-    QCOMPARE(spec.getKey("/Type").getName(), std::string("/Filespec"));
-    QCOMPARE(spec.getKey("/AFRelationship").getName(), std::string("/Source"));
-    QCOMPARE(spec.getKey("/F").getUTF8Value(), std::string("anfrage.xml"));
-    QCOMPARE(spec.getKey("/UF").getUTF8Value(), std::string("anfrage.xml"));
-    // The same file specification is the document's embedded file, where readers list attachments.
+    QPDFObjectHandle fileEntry = associated.getArrayItem(0);
+    QVERIFY(fileEntry.isIndirect());
+    QCOMPARE(fileEntry.getKey("/Type").getName(), std::string("/Filespec"));
+    QCOMPARE(fileEntry.getKey("/AFRelationship").getName(), std::string("/Source"));
+    QCOMPARE(fileEntry.getKey("/F").getUTF8Value(), std::string("anfrage.xml"));
+    QCOMPARE(fileEntry.getKey("/UF").getUTF8Value(), std::string("anfrage.xml"));
+    // The same file entry is the document's embedded file, where readers list attachments.
     auto named = QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFile("anfrage.xml");
     QVERIFY(named);
-    QCOMPARE(named->getObjectHandle().getObjGen(), spec.getObjGen());
+    QCOMPARE(named->getObjectHandle().getObjGen(), fileEntry.getObjGen());
 
-    QPDFObjectHandle stream = spec.getKey("/EF").getKey("/F");
+    QPDFObjectHandle stream = fileEntry.getKey("/EF").getKey("/F");
     QVERIFY(stream.isStream());
     QPDFObjectHandle dict = stream.getDict();
     QCOMPARE(dict.getKey("/Type").getName(), std::string("/EmbeddedFile"));
